@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/json/jsonwriter.h"
+#include "core/model/vantlelibrary.h"
+#include "core/support/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <memory>
+#include <string>
+
+namespace simdjson::dom {
+class parser;
+}
+
+// Reads and writes the documents of the data file and its parts. One codec
+// keeps its parser and buffers between calls, so a long-lived codec (the
+// store's) reads and writes a large library without fresh allocations each time.
+//
+// Reading is strict: one value of the wrong type, a missing required member or
+// text that is not valid UTF-8 fails the whole document, with a message naming
+// the place. Writing sorts members by name and checks that the result is valid
+// UTF-8 before handing it out.
+class JsonCodec {
+public:
+    using Layout = JsonWriter::Layout;
+
+    JsonCodec();
+    ~JsonCodec();
+    JsonCodec(const JsonCodec &) = delete;
+    JsonCodec &operator=(const JsonCodec &) = delete;
+
+    Result<VantleLibrary> decodeLibrary(QByteArrayView json);
+    // The bytes stay valid until the next call on this codec.
+    Result<QByteArrayView> encodeLibrary(const VantleLibrary &library,
+                                         Layout layout = Layout::Pretty);
+
+    Result<Vantle> decodeVantle(QByteArrayView json);
+    Result<KeyboardShortcut> decodeKeyboardShortcut(QByteArrayView json);
+    Result<QList<SearchEngineDefinition>> decodeSearchEngines(QByteArrayView json);
+    Result<SyncedSettings> decodeSyncedSettings(QByteArrayView json);
+
+    // Single records, for the preferences and for tests.
+    static QByteArray encode(const Vantle &vantle, Layout layout = Layout::Pretty);
+    static QByteArray encode(const KeyboardShortcut &shortcut);
+    static QByteArray encode(const QList<SearchEngineDefinition> &engines);
+    static QByteArray encode(const SyncedSettings &settings, Layout layout = Layout::Pretty);
+
+private:
+    template <typename T, typename Read> Result<T> decode(QByteArrayView json, Read read);
+
+    std::unique_ptr<simdjson::dom::parser> m_parser;
+    std::unique_ptr<char[]> m_input;
+    size_t m_inputCapacity = 0;
+    std::string m_output;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <exception>
+#include <simdjson.h>
+#include <string_view>
+
+// Strict reading of values from a parsed JSON document. A value of the wrong
+// type, or a required member that is missing, throws JsonReadError carrying the
+// place in the document; the codec turns it into one message for the user.
+namespace JsonReader {
+
+using Element = simdjson::dom::element;
+using Object = simdjson::dom::object;
+using Array = simdjson::dom::array;
+
+// Where a value sits in the document ("items[3].kind"), built on the stack as
+// the reader descends and only turned into text when something is wrong.
+class Path {
+public:
+    Path() = default;
+    Path(const Path &parent, std::string_view member)
+        : m_parent(&parent)
+        , m_member(member)
+    {}
+    Path(const Path &parent, size_t index)
+        : m_parent(&parent)
+        , m_index(index)
+        , m_isIndex(true)
+    {}
+
+    QString toString() const;
+
+private:
+    const Path *m_parent = nullptr;
+    std::string_view m_member;
+    size_t m_index = 0;
+    bool m_isIndex = false;
+};
+
+class JsonReadError : public std::exception {
+public:
+    explicit JsonReadError(QString message)
+        : m_message(std::move(message))
+    {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "JSON read error"; }
+
+private:
+    QString m_message;
+};
+
+[[noreturn]] void fail(const Path &path, const QString &problem);
+
+bool isNull(Element value);
+Object object(Element value, const Path &path);
+Array array(Element value, const Path &path);
+std::string_view stringView(Element value, const Path &path);
+QString string(Element value, const Path &path);
+// An integer, or a number with an exact integral value ("1.0") in range.
+qint64 int64(Element value, const Path &path);
+quint32 uint32(Element value, const Path &path);
+double number(Element value, const Path &path);
+bool boolean(Element value, const Path &path);
+QDateTime date(Element value, const Path &path);
+QUuid uuid(Element value, const Path &path);
+QByteArray base64(Element value, const Path &path);
+
+// Maps the member names of one object type to their positions, so a decoder
+// reads every member once, in document order, and can tell which required
+// members were missing.
+template <size_t N> class MemberTable {
+public:
+    constexpr explicit MemberTable(const std::array<std::string_view, N> &names)
+        : m_names(names)
+    {}
+
+    // Position of `name`, or -1 for a member this type ignores.
+    int indexOf(std::string_view name) const
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if (m_names[i].size() == name.size() && m_names[i] == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::string_view name(size_t index) const { return m_names[index]; }
+
+    // Throws for the first required member (a bit set in `required`) that is not
+    // in `seen`.
+    void requireAll(quint64 seen, quint64 required, const Path &path) const
+    {
+        const quint64 missing = required & ~seen;
+        if (missing == 0)
+            return;
+        for (size_t i = 0; i < N; ++i) {
+            if (missing & (quint64(1) << i))
+                fail(path, QStringLiteral("the member \"%1\" is missing")
+                               .arg(QString::fromLatin1(
+                                   m_names[i].data(), static_cast<qsizetype>(m_names[i].size()))));
+        }
+    }
+
+private:
+    std::array<std::string_view, N> m_names;
+};
+
+} // namespace JsonReader

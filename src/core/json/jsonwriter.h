@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringView>
+#include <QUuid>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A small streaming JSON emitter writing UTF-8 into a caller-owned buffer that
+// can be reused from one document to the next.
+//
+// Strings are written with standard escaping plus an escaped solidus ("\/");
+// other characters, non-ASCII included, are written as they are. Members come
+// out in the order they are written: callers write them sorted by name.
+class JsonWriter {
+public:
+    enum class Layout {
+        Compact,
+        Pretty, // two-space indents, " : " between name and value
+    };
+
+    JsonWriter(std::string &out, Layout layout);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+
+    // A member name. Names of this format are ASCII and need no escaping.
+    void key(std::string_view name);
+    // A member name taken from data (map keys): escaped like any string.
+    void key(QStringView name);
+
+    void string(QStringView text);
+    void integer(qint64 value);
+    void unsignedInteger(quint64 value);
+    void number(double value);
+    void boolean(bool value);
+    void null();
+    void date(const QDateTime &date);
+    void uuid(const QUuid &id);
+    void base64(const QByteArray &bytes);
+
+    // False once a value could not be written faithfully: a date outside the
+    // written range or a number that is not finite. The output is then unusable.
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+private:
+    void beforeValue();
+    void newline();
+    void appendEscaped(QStringView text);
+    void fail(const QString &message);
+
+    std::string &m_out;
+    Layout m_layout;
+    // One entry a level: whether the container already holds an element.
+    std::vector<bool> m_hasElements;
+    bool m_afterKey = false;
+    QString m_error;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/model/vantle.h"
+#include "core/store/syncedsettings.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+// The whole persisted state that travels between computers.
+struct VantleLibrary {
+    qint64 version = 1;
+    // Stored order is kept; no id occurs twice.
+    QList<Vantle> items;
+    // Deletion records: id -> when it was deleted.
+    QHash<QUuid, QDateTime> deleted;
+    QDateTime savedAt = QDateTime::currentDateTimeUtc();
+    std::optional<SyncedSettings> settings;
+
+    // Removes the current items among `ids` and records their deletion at `at`.
+    // Ids that name no current item are ignored. True when anything was deleted.
+    bool deleteItems(const QSet<QUuid> &ids, const QDateTime &at = QDateTime::currentDateTimeUtc());
+
+    friend bool operator==(const VantleLibrary &, const VantleLibrary &) = default;
+};

@@ -1,0 +1,63 @@
+#include "core/support/textunits.h"
+
+#include <QTextBoundaryFinder>
+
+namespace TextUnits {
+
+void forEachGrapheme(QStringView text, const std::function<void(QStringView)> &visit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        finder.setPosition(start);
+        qsizetype end = finder.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        visit(text.sliced(start, end - start));
+        start = end;
+    }
+}
+
+qsizetype graphemeCount(QStringView text)
+{
+    qsizetype count = 0;
+    forEachGrapheme(text, [&](QStringView) { ++count; });
+    return count;
+}
+
+QStringList splitOnWhiteSpace(QStringView text)
+{
+    QStringList pieces;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text[i].isSpace();
+        if (space && start >= 0) {
+            pieces.append(text.sliced(start, i - start).toString());
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return pieces;
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size()) {
+            const char16_t c = text[i].unicode();
+            const bool lineBreak =
+                (c >= u'\n' && c <= u'\r') || c == u'\x85' || c == u'\u2028' || c == u'\u2029';
+            if (!lineBreak)
+                continue;
+        }
+        if (i > start)
+            lines.append(text.sliced(start, i - start).toString());
+        start = i + 1;
+    }
+    return lines;
+}
+
+} // namespace TextUnits

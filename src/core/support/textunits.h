@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+// Text split the way a reader sees it.
+namespace TextUnits {
+
+// Number of user-perceived characters (extended grapheme clusters).
+qsizetype graphemeCount(QStringView text);
+
+// Calls `visit` with each user-perceived character of `text`, in order.
+void forEachGrapheme(QStringView text, const std::function<void(QStringView)> &visit);
+
+// Pieces separated by any run of white space or line breaks; no empty pieces.
+QStringList splitOnWhiteSpace(QStringView text);
+
+// Lines split at every line break (LF, VT, FF, CR, CR LF, NEL, LS, PS);
+// empty lines are dropped.
+QStringList splitLines(QStringView text);
+
+} // namespace TextUnits
