@@ -1,0 +1,124 @@
+#include "app/selftest.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the real program with a bare environment: an empty home, no display.
+Run runDodazev(const QStringList &arguments, const QString &workingDirectory, const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment;
+    environment.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    environment.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
+    environment.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache"_s);
+    const QString asanOptions = qEnvironmentVariable("ASAN_OPTIONS");
+    if (!asanOptions.isEmpty())
+        environment.insert(u"ASAN_OPTIONS"_s, asanOptions);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(DODAZEV_BINARY), arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+const QByteArray passLine = "PASS: parser, batch input, hierarchical tags, JSON round trip, and "
+                            "programmable search engines\n";
+
+} // namespace
+
+class TestSelfTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void isRequested_data();
+    void isRequested();
+    void passesWithoutDisplayFilesOrPreferences_data();
+    void passesWithoutDisplayFilesOrPreferences();
+    void failsWhenTheDomainIsALocalItem();
+};
+
+void TestSelfTest::isRequested_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("requested");
+
+    QTest::newRow("alone") << QStringList{u"--self-test"_s} << true;
+    QTest::newRow("among other arguments") << QStringList{u"a"_s, u"--self-test"_s, u"b"_s} << true;
+    QTest::newRow("with a suffix") << QStringList{u"--self-test=1"_s} << false;
+    QTest::newRow("single dash") << QStringList{u"-self-test"_s} << false;
+    QTest::newRow("in capitals") << QStringList{u"--SELF-TEST"_s} << false;
+    QTest::newRow("no arguments") << QStringList{} << false;
+}
+
+void TestSelfTest::isRequested()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, requested);
+    // The program name is never taken for the switch.
+    std::vector<QByteArray> storage{"--self-test"};
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    QCOMPARE(SelfTest::isRequested(int(argv.size()), argv.data()), requested);
+}
+
+void TestSelfTest::passesWithoutDisplayFilesOrPreferences_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("alone") << QStringList{u"--self-test"_s};
+    QTest::newRow("among other arguments")
+        << QStringList{u"--verbose"_s, u"--self-test"_s, u"file.txt"_s};
+}
+
+void TestSelfTest::passesWithoutDisplayFilesOrPreferences()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir home;
+    QTemporaryDir current;
+    const Run run = runDodazev(arguments, current.path(), home.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, passLine);
+    QCOMPARE(run.exitCode, 0);
+    // Nothing was written: no preferences, no data file, no cache.
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestSelfTest::failsWhenTheDomainIsALocalItem()
+{
+    // An item named like the test's domain in the current folder makes the
+    // parser take the text for a relative path.
+    QTemporaryDir home;
+    QTemporaryDir current;
+    QVERIFY(QDir(current.path()).mkdir(u"example.com"_s));
+    const Run run = runDodazev({u"--self-test"_s}, current.path(), home.path());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "FAIL: web parsing\n"_ba);
+    QCOMPARE(run.exitCode, 1);
+}
+
+QTEST_GUILESS_MAIN(TestSelfTest)
+#include "tst_selftest.moc"
