@@ -384,7 +384,7 @@ void TestLibraryJson::codecIsReusable()
     JsonCodec codec;
     const QByteArray bigJson = codec.encodeLibrary(big)->toByteArray();
     QCOMPARE(codec.decodeLibrary(bigJson)->items.size(), big.items.size());
-    QVERIFY(!codec.decodeLibrary("{\"version\":1}").ok());
+    QVERIFY(!codec.decodeLibrary("{\"version\":1}"_ba).ok());
     const QByteArray smallJson = codec.encodeLibrary(VantleLibrary{})->toByteArray();
     QVERIFY(smallJson.size() < 200);
     QCOMPARE(codec.decodeLibrary(smallJson)->items.size(), 0);

@@ -26,10 +26,10 @@ QString parseErrorMessage(simdjson::error_code error)
 
 template <typename Write> QByteArray writeOne(JsonWriter::Layout layout, Write write)
 {
-    std::string out;
+    JsonBuffer out;
     JsonWriter writer(out, layout);
     write(writer);
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    return out.view().toByteArray();
 }
 
 } // namespace
@@ -47,15 +47,20 @@ template <typename T, typename Read> Result<T> JsonCodec::decode(QByteArrayView 
     const size_t size = static_cast<size_t>(json.size());
     const size_t needed = size + simdjson::SIMDJSON_PADDING;
     if (needed > m_inputCapacity) {
-        m_input = std::make_unique<char[]>(needed);
+        m_input = std::make_unique_for_overwrite<char[]>(needed);
         m_inputCapacity = needed;
     }
     if (size)
         std::memcpy(m_input.get(), json.data(), size);
     std::memset(m_input.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    return decodePadded<T>(m_input.get(), size, read);
+}
 
+template <typename T, typename Read>
+Result<T> JsonCodec::decodePadded(const char *data, size_t size, Read read)
+{
     simdjson::dom::element root;
-    const auto error = m_parser->parse(m_input.get(), size, false).get(root);
+    const auto error = m_parser->parse(data, size, false).get(root);
     if (error)
         return Result<T>::failure(u"The data cannot be read: "_s + parseErrorMessage(error) + u'.');
     try {
@@ -65,6 +70,19 @@ template <typename T, typename Read> Result<T> JsonCodec::decode(QByteArrayView 
     }
 }
 
+qsizetype JsonCodec::readingPadding()
+{
+    return simdjson::SIMDJSON_PADDING;
+}
+
+Result<VantleLibrary> JsonCodec::decodeLibrary(const QByteArray &json)
+{
+    if (json.capacity() - json.size() >= readingPadding())
+        return decodePadded<VantleLibrary>(json.constData(), static_cast<size_t>(json.size()),
+                                           RecordJson::readLibrary);
+    return decodeLibrary(QByteArrayView(json));
+}
+
 Result<VantleLibrary> JsonCodec::decodeLibrary(QByteArrayView json)
 {
     return decode<VantleLibrary>(json, RecordJson::readLibrary);
@@ -72,7 +90,9 @@ Result<VantleLibrary> JsonCodec::decodeLibrary(QByteArrayView json)
 
 Result<Vantle> JsonCodec::decodeVantle(QByteArrayView json)
 {
-    return decode<Vantle>(json, RecordJson::readVantle);
+    return decode<Vantle>(json, [](JsonReader::Element value, const JsonReader::Path &path) {
+        return RecordJson::readVantle(value, path);
+    });
 }
 
 Result<KeyboardShortcut> JsonCodec::decodeKeyboardShortcut(QByteArrayView json)
@@ -92,7 +112,6 @@ Result<SyncedSettings> JsonCodec::decodeSyncedSettings(QByteArrayView json)
 
 Result<QByteArrayView> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout)
 {
-    m_output.clear();
     JsonWriter writer(m_output, layout);
     RecordJson::write(writer, library);
     if (!writer.ok())
@@ -103,7 +122,7 @@ Result<QByteArrayView> JsonCodec::encodeLibrary(const VantleLibrary &library, La
     if (!simdjson::validate_utf8(m_output.data(), m_output.size()))
         return Result<QByteArrayView>::failure(
             u"The library cannot be written: the text is not valid UTF-8."_s);
-    return QByteArrayView(m_output.data(), static_cast<qsizetype>(m_output.size()));
+    return m_output.view();
 }
 
 QByteArray JsonCodec::encode(const Vantle &vantle, Layout layout)

@@ -9,7 +9,6 @@
 #include <QList>
 
 #include <memory>
-#include <string>
 
 namespace simdjson::dom {
 class parser;
@@ -33,6 +32,13 @@ public:
     JsonCodec &operator=(const JsonCodec &) = delete;
 
     Result<VantleLibrary> decodeLibrary(QByteArrayView json);
+    // Reads in place, without a copy, when `json` has room for the parser's
+    // padding behind its end (see readingCapacity).
+    Result<VantleLibrary> decodeLibrary(const QByteArray &json);
+
+    // Bytes to reserve behind a document read from a file so that decoding
+    // needs no copy of it.
+    static qsizetype readingPadding();
     // The bytes stay valid until the next call on this codec.
     Result<QByteArrayView> encodeLibrary(const VantleLibrary &library,
                                          Layout layout = Layout::Pretty);
@@ -50,9 +56,11 @@ public:
 
 private:
     template <typename T, typename Read> Result<T> decode(QByteArrayView json, Read read);
+    template <typename T, typename Read>
+    Result<T> decodePadded(const char *data, size_t size, Read read);
 
     std::unique_ptr<simdjson::dom::parser> m_parser;
     std::unique_ptr<char[]> m_input;
     size_t m_inputCapacity = 0;
-    std::string m_output;
+    JsonBuffer m_output;
 };

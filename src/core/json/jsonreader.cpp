@@ -104,6 +104,21 @@ QString string(Element value, const Path &path)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString StringPool::string(Element value, const Path &path)
+{
+    return string(stringView(value, path));
+}
+
+QString StringPool::string(std::string_view text)
+{
+    const auto found = m_strings.find(text);
+    if (found != m_strings.end())
+        return found->second;
+    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    m_strings.emplace(text, result);
+    return result;
+}
+
 qint64 int64(Element value, const Path &path)
 {
     switch (value.type()) {

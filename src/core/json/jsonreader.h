@@ -57,6 +57,18 @@ private:
 
 [[noreturn]] void fail(const Path &path, const QString &problem);
 
+// Texts that recur across a document (tags, device identifiers) are read once
+// and shared between records, which saves an allocation each time they recur.
+// Lives no longer than the parsed document it points into.
+class StringPool {
+public:
+    QString string(Element value, const Path &path);
+    QString string(std::string_view text);
+
+private:
+    std::unordered_map<std::string_view, QString> m_strings;
+};
+
 bool isNull(Element value);
 Object object(Element value, const Path &path);
 Array array(Element value, const Path &path);
@@ -73,21 +85,33 @@ QByteArray base64(Element value, const Path &path);
 
 // Maps the member names of one object type to their positions, so a decoder
 // reads every member once, in document order, and can tell which required
-// members were missing.
+// members were missing. Names are found through a small open-addressing hash
+// table built at compile time: one comparison for almost every member.
 template <size_t N> class MemberTable {
 public:
     constexpr explicit MemberTable(const std::array<std::string_view, N> &names)
         : m_names(names)
-    {}
+    {
+        for (auto &slot : m_slots)
+            slot = -1;
+        for (size_t i = 0; i < N; ++i) {
+            size_t slot = hash(names[i]);
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) % slotCount;
+            m_slots[slot] = static_cast<signed char>(i);
+        }
+    }
 
     // Position of `name`, or -1 for a member this type ignores.
     int indexOf(std::string_view name) const
     {
-        for (size_t i = 0; i < N; ++i) {
-            if (m_names[i].size() == name.size() && m_names[i] == name)
-                return static_cast<int>(i);
+        if (name.empty())
+            return -1;
+        for (size_t slot = hash(name);; slot = (slot + 1) % slotCount) {
+            const int index = m_slots[slot];
+            if (index < 0 || m_names[static_cast<size_t>(index)] == name)
+                return index;
         }
-        return -1;
     }
 
     std::string_view name(size_t index) const { return m_names[index]; }
@@ -108,7 +132,22 @@ public:
     }
 
 private:
+    static_assert(N <= 64, "member sets are tracked in 64-bit masks");
+    // At least four times as many slots as names keeps probe chains short.
+    static constexpr size_t slotCount = N * 4 < 32 ? 32 : 128;
+
+    static constexpr size_t hash(std::string_view name)
+    {
+        if (name.empty())
+            return 0;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        const auto middle = static_cast<unsigned char>(name[name.size() / 2]);
+        return (name.size() * 31 + first * 7 + middle * 3 + last) % slotCount;
+    }
+
     std::array<std::string_view, N> m_names;
+    std::array<signed char, slotCount> m_slots{};
 };
 
 } // namespace JsonReader

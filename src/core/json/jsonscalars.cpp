@@ -44,14 +44,13 @@ constexpr unsigned daysInMonth(std::int64_t year, unsigned month)
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-void appendDigits(std::string &out, unsigned value, int width)
+char *writeDigits(char *out, unsigned value, int width)
 {
-    char buffer[8];
     for (int i = width - 1; i >= 0; --i) {
-        buffer[i] = static_cast<char>('0' + value % 10);
+        out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(buffer, static_cast<size_t>(width));
+    return out + width;
 }
 
 // Reads exactly `width` decimal digits at `pos`.
@@ -69,15 +68,25 @@ bool readDigits(std::string_view text, size_t pos, int width, unsigned &value)
 
 constexpr char upperHex[] = "0123456789ABCDEF";
 
+constexpr std::array<std::int8_t, 256> makeHexTable()
+{
+    std::array<std::int8_t, 256> table{};
+    for (auto &entry : table)
+        entry = -1;
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['a' + i] = static_cast<std::int8_t>(10 + i);
+        table['A' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return table;
+}
+
+constexpr auto hexTable = makeHexTable();
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hexTable[static_cast<unsigned char>(c)];
 }
 
 constexpr char base64Alphabet[] =
@@ -99,10 +108,10 @@ constexpr auto base64Table = makeBase64Table();
 
 namespace JsonScalars {
 
-bool appendDate(std::string &out, const QDateTime &date)
+char *writeDate(char *out, const QDateTime &date)
 {
     if (!date.isValid())
-        return false;
+        return nullptr;
     const std::int64_t msecs = date.toMSecsSinceEpoch();
     // Floor division: the fraction is dropped towards the past, also before 1970.
     std::int64_t secs = msecs / 1000;
@@ -116,19 +125,28 @@ bool appendDate(std::string &out, const QDateTime &date)
     }
     const Civil civil = civilFromDays(days);
     if (civil.year < 0 || civil.year > 9999)
+        return nullptr;
+    out = writeDigits(out, static_cast<unsigned>(civil.year), 4);
+    *out++ = '-';
+    out = writeDigits(out, civil.month, 2);
+    *out++ = '-';
+    out = writeDigits(out, civil.day, 2);
+    *out++ = 'T';
+    out = writeDigits(out, static_cast<unsigned>(secOfDay / 3600), 2);
+    *out++ = ':';
+    out = writeDigits(out, static_cast<unsigned>(secOfDay / 60 % 60), 2);
+    *out++ = ':';
+    out = writeDigits(out, static_cast<unsigned>(secOfDay % 60), 2);
+    *out++ = 'Z';
+    return out;
+}
+
+bool appendDate(std::string &out, const QDateTime &date)
+{
+    char buffer[dateSize];
+    if (!writeDate(buffer, date))
         return false;
-    appendDigits(out, static_cast<unsigned>(civil.year), 4);
-    out += '-';
-    appendDigits(out, civil.month, 2);
-    out += '-';
-    appendDigits(out, civil.day, 2);
-    out += 'T';
-    appendDigits(out, static_cast<unsigned>(secOfDay / 3600), 2);
-    out += ':';
-    appendDigits(out, static_cast<unsigned>(secOfDay / 60 % 60), 2);
-    out += ':';
-    appendDigits(out, static_cast<unsigned>(secOfDay % 60), 2);
-    out += 'Z';
+    out.append(buffer, dateSize);
     return true;
 }
 
@@ -168,16 +186,31 @@ std::optional<QDateTime> parseDate(std::string_view text)
     return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
 }
 
+char *writeUuid(char *out, const QUuid &id)
+{
+    const auto put = [&out](unsigned value, int hexDigits) {
+        for (int i = hexDigits - 1; i >= 0; --i)
+            *out++ = upperHex[value >> (i * 4) & 0xF];
+    };
+    put(id.data1, 8);
+    *out++ = '-';
+    put(id.data2, 4);
+    *out++ = '-';
+    put(id.data3, 4);
+    *out++ = '-';
+    put(id.data4[0], 2);
+    put(id.data4[1], 2);
+    *out++ = '-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    return out;
+}
+
 void appendUuid(std::string &out, const QUuid &id)
 {
-    const QByteArray bytes = id.toRfc4122();
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        out += upperHex[byte >> 4];
-        out += upperHex[byte & 0xF];
-    }
+    char buffer[uuidSize];
+    writeUuid(buffer, id);
+    out.append(buffer, uuidSize);
 }
 
 QString uuidText(const QUuid &id)
@@ -189,77 +222,107 @@ QString uuidText(const QUuid &id)
 
 std::optional<QUuid> parseUuid(std::string_view text)
 {
-    if (text.size() != 36)
+    if (text.size() != uuidSize || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+        text[23] != '-')
         return std::nullopt;
-    QByteArray bytes(16, Qt::Uninitialized);
-    int byteIndex = 0;
-    for (size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[byteIndex++] = static_cast<char>(high << 4 | low);
-        i += 2;
+    // Offsets of the 16 digit pairs in "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX".
+    static constexpr unsigned char pairs[16] = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                19, 21, 24, 26, 28, 30, 32, 34};
+    unsigned char bytes[16];
+    int invalid = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int high = hexValue(text[pairs[i]]);
+        const int low = hexValue(text[pairs[i] + 1]);
+        invalid |= high | low;
+        bytes[i] = static_cast<unsigned char>(high << 4 | (low & 0xF));
     }
-    return QUuid::fromRfc4122(bytes);
+    if (invalid < 0)
+        return std::nullopt;
+    const auto word = [&bytes](int at, int count) {
+        unsigned value = 0;
+        for (int i = 0; i < count; ++i)
+            value = value << 8 | bytes[at + i];
+        return value;
+    };
+    return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)),
+                 bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
+                 bytes[15]);
+}
+
+char *writeBase64(char *o, const QByteArray &bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const size_t size = static_cast<size_t>(bytes.size());
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        o[0] = base64Alphabet[triple >> 18];
+        o[1] = base64Alphabet[triple >> 12 & 63];
+        o[2] = base64Alphabet[triple >> 6 & 63];
+        o[3] = base64Alphabet[triple & 63];
+        o += 4;
+    }
+    if (size - i == 1) {
+        const unsigned triple = unsigned(in[i]) << 16;
+        o[0] = base64Alphabet[triple >> 18];
+        o[1] = base64Alphabet[triple >> 12 & 63];
+        o[2] = '=';
+        o[3] = '=';
+        o += 4;
+    } else if (size - i == 2) {
+        const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8;
+        o[0] = base64Alphabet[triple >> 18];
+        o[1] = base64Alphabet[triple >> 12 & 63];
+        o[2] = base64Alphabet[triple >> 6 & 63];
+        o[3] = '=';
+        o += 4;
+    }
+    return o;
 }
 
 void appendBase64(std::string &out, const QByteArray &bytes)
 {
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const size_t size = static_cast<size_t>(bytes.size());
-    out.reserve(out.size() + (size + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        const unsigned triple = data[i] << 16 | data[i + 1] << 8 | data[i + 2];
-        out += base64Alphabet[triple >> 18 & 63];
-        out += base64Alphabet[triple >> 12 & 63];
-        out += base64Alphabet[triple >> 6 & 63];
-        out += base64Alphabet[triple & 63];
-    }
-    if (size - i == 1) {
-        const unsigned triple = data[i] << 16;
-        out += base64Alphabet[triple >> 18 & 63];
-        out += base64Alphabet[triple >> 12 & 63];
-        out += "==";
-    } else if (size - i == 2) {
-        const unsigned triple = data[i] << 16 | data[i + 1] << 8;
-        out += base64Alphabet[triple >> 18 & 63];
-        out += base64Alphabet[triple >> 12 & 63];
-        out += base64Alphabet[triple >> 6 & 63];
-        out += '=';
-    }
+    const size_t start = out.size();
+    out.resize(start + base64Size(static_cast<size_t>(bytes.size())));
+    writeBase64(out.data() + start, bytes);
 }
 
 std::optional<QByteArray> decodeBase64(std::string_view text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
+    if (text.empty())
+        return QByteArray();
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (text.back() == '=')
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
     QByteArray bytes(static_cast<qsizetype>(text.size() / 4 * 3 - padding), Qt::Uninitialized);
-    char *out = bytes.data();
-    const size_t end = text.size() - padding;
-    unsigned accumulator = 0;
-    int bits = 0;
-    for (size_t i = 0; i < end; ++i) {
-        const int value = base64Table[static_cast<unsigned char>(text[i])];
-        if (value < 0)
-            return std::nullopt;
-        accumulator = accumulator << 6 | static_cast<unsigned>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            *out++ = static_cast<char>(accumulator >> bits & 0xFF);
-        }
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t fullQuads = text.size() / 4 - (padding ? 1 : 0);
+    int invalid = 0;
+    for (size_t q = 0; q < fullQuads; ++q, in += 4, out += 3) {
+        const int a = base64Table[in[0]], b = base64Table[in[1]], c = base64Table[in[2]],
+                  d = base64Table[in[3]];
+        invalid |= a | b | c | d;
+        const unsigned triple =
+            unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
+        out[0] = static_cast<unsigned char>(triple >> 16);
+        out[1] = static_cast<unsigned char>(triple >> 8);
+        out[2] = static_cast<unsigned char>(triple);
     }
+    if (padding) {
+        const int a = base64Table[in[0]], b = base64Table[in[1]];
+        const int c = padding == 1 ? base64Table[in[2]] : 0;
+        invalid |= a | b | c;
+        const unsigned triple = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
+        out[0] = static_cast<unsigned char>(triple >> 16);
+        if (padding == 1)
+            out[1] = static_cast<unsigned char>(triple >> 8);
+    }
+    // Table entries are -1 for characters outside the alphabet ("=" included).
+    if (invalid < 0)
+        return std::nullopt;
     return bytes;
 }
 

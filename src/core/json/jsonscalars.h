@@ -12,7 +12,10 @@
 namespace JsonScalars {
 
 // "2024-05-01T10:00:00Z": UTC, whole seconds (the fraction is dropped, rounding
-// towards the past). Appends 20 characters; false for a date outside years 0000-9999.
+// towards the past). Writes dateSize characters and answers the end; null (and
+// nothing written) for an invalid date or one outside the years 0000-9999.
+constexpr size_t dateSize = 20;
+char *writeDate(char *out, const QDateTime &date);
 bool appendDate(std::string &out, const QDateTime &date);
 
 // The internet date-and-time form with "Z" or a numeric offset ("+02:00"); no
@@ -20,6 +23,8 @@ bool appendDate(std::string &out, const QDateTime &date);
 std::optional<QDateTime> parseDate(std::string_view text);
 
 // 36 characters, hyphenated, upper-case hexadecimal digits.
+constexpr size_t uuidSize = 36;
+char *writeUuid(char *out, const QUuid &id);
 void appendUuid(std::string &out, const QUuid &id);
 QString uuidText(const QUuid &id);
 
@@ -27,6 +32,11 @@ QString uuidText(const QUuid &id);
 std::optional<QUuid> parseUuid(std::string_view text);
 
 // Standard alphabet, "=" padding, no line breaks.
+constexpr size_t base64Size(size_t bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+char *writeBase64(char *out, const QByteArray &bytes);
 void appendBase64(std::string &out, const QByteArray &bytes);
 
 // Strict: standard alphabet, length a multiple of four, padding only at the end.

@@ -4,18 +4,24 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
-JsonWriter::JsonWriter(std::string &out, Layout layout)
+JsonWriter::JsonWriter(JsonBuffer &out, Layout layout)
     : m_out(out)
     , m_layout(layout)
-{}
+{
+    m_out.clear();
+}
 
 void JsonWriter::newline()
 {
-    m_out += '\n';
-    m_out.append(m_hasElements.size() * 2, ' ');
+    const size_t indent = m_hasElements.size() * 2;
+    char *out = m_out.reserve(indent + 1);
+    *out = '\n';
+    std::memset(out + 1, ' ', indent);
+    m_out.commit(indent + 1);
 }
 
 void JsonWriter::beforeValue()
@@ -27,7 +33,7 @@ void JsonWriter::beforeValue()
     if (m_hasElements.empty())
         return;
     if (m_hasElements.back())
-        m_out += ',';
+        put(',');
     m_hasElements.back() = true;
     if (m_layout == Layout::Pretty)
         newline();
@@ -36,7 +42,7 @@ void JsonWriter::beforeValue()
 void JsonWriter::beginObject()
 {
     beforeValue();
-    m_out += '{';
+    put('{');
     m_hasElements.push_back(false);
 }
 
@@ -46,13 +52,13 @@ void JsonWriter::endObject()
     m_hasElements.pop_back();
     if (hadElements && m_layout == Layout::Pretty)
         newline();
-    m_out += '}';
+    put('}');
 }
 
 void JsonWriter::beginArray()
 {
     beforeValue();
-    m_out += '[';
+    put('[');
     m_hasElements.push_back(false);
 }
 
@@ -65,9 +71,9 @@ void JsonWriter::endArray()
 void JsonWriter::key(std::string_view name)
 {
     beforeValue();
-    m_out += '"';
-    m_out += name;
-    m_out += m_layout == Layout::Pretty ? "\" : " : "\":";
+    put('"');
+    put(name);
+    put(m_layout == Layout::Pretty ? std::string_view("\" : ") : std::string_view("\":"));
     m_afterKey = true;
 }
 
@@ -75,7 +81,7 @@ void JsonWriter::key(QStringView name)
 {
     beforeValue();
     appendEscaped(name);
-    m_out += m_layout == Layout::Pretty ? " : " : ":";
+    put(m_layout == Layout::Pretty ? std::string_view(" : ") : std::string_view(":"));
     m_afterKey = true;
 }
 
@@ -88,28 +94,32 @@ void JsonWriter::string(QStringView text)
 void JsonWriter::appendEscaped(QStringView text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    m_out += '"';
+    // At most six bytes a UTF-16 unit ("\u001f"), plus the quotes.
+    char *const start = m_out.reserve(static_cast<size_t>(text.size()) * 6 + 2);
+    char *out = start;
+    *out++ = '"';
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
         const char16_t c = *p++;
         if (c < 0x80) {
             switch (c) {
-            case u'"': m_out += "\\\""; break;
-            case u'\\': m_out += "\\\\"; break;
-            case u'/': m_out += "\\/"; break;
-            case u'\n': m_out += "\\n"; break;
-            case u'\r': m_out += "\\r"; break;
-            case u'\t': m_out += "\\t"; break;
-            case u'\b': m_out += "\\b"; break;
-            case u'\f': m_out += "\\f"; break;
+            case u'"': *out++ = '\\', *out++ = '"'; break;
+            case u'\\': *out++ = '\\', *out++ = '\\'; break;
+            case u'/': *out++ = '\\', *out++ = '/'; break;
+            case u'\n': *out++ = '\\', *out++ = 'n'; break;
+            case u'\r': *out++ = '\\', *out++ = 'r'; break;
+            case u'\t': *out++ = '\\', *out++ = 't'; break;
+            case u'\b': *out++ = '\\', *out++ = 'b'; break;
+            case u'\f': *out++ = '\\', *out++ = 'f'; break;
             default:
                 if (c < 0x20) {
-                    m_out += "\\u00";
-                    m_out += hex[c >> 4];
-                    m_out += hex[c & 0xF];
+                    std::memcpy(out, "\\u00", 4);
+                    out[4] = hex[c >> 4];
+                    out[5] = hex[c & 0xF];
+                    out += 6;
                 } else {
-                    m_out += static_cast<char>(c);
+                    *out++ = static_cast<char>(c);
                 }
             }
             continue;
@@ -123,36 +133,35 @@ void JsonWriter::appendEscaped(QStringView text)
             code = 0xFFFD;
         }
         if (code < 0x800) {
-            m_out += static_cast<char>(0xC0 | code >> 6);
-            m_out += static_cast<char>(0x80 | (code & 0x3F));
+            *out++ = static_cast<char>(0xC0 | code >> 6);
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            m_out += static_cast<char>(0xE0 | code >> 12);
-            m_out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            m_out += static_cast<char>(0x80 | (code & 0x3F));
+            *out++ = static_cast<char>(0xE0 | code >> 12);
+            *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            m_out += static_cast<char>(0xF0 | code >> 18);
-            m_out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            m_out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            m_out += static_cast<char>(0x80 | (code & 0x3F));
+            *out++ = static_cast<char>(0xF0 | code >> 18);
+            *out++ = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
         }
     }
-    m_out += '"';
+    *out++ = '"';
+    m_out.commit(static_cast<size_t>(out - start));
 }
 
 void JsonWriter::integer(qint64 value)
 {
     beforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, result.ptr);
+    char *out = m_out.reserve(24);
+    m_out.commit(static_cast<size_t>(std::to_chars(out, out + 24, value).ptr - out));
 }
 
 void JsonWriter::unsignedInteger(quint64 value)
 {
     beforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, result.ptr);
+    char *out = m_out.reserve(24);
+    m_out.commit(static_cast<size_t>(std::to_chars(out, out + 24, value).ptr - out));
 }
 
 void JsonWriter::number(double value)
@@ -160,51 +169,60 @@ void JsonWriter::number(double value)
     beforeValue();
     if (!std::isfinite(value)) {
         fail(u"a number that is not finite cannot be written"_s);
-        m_out += '0';
+        put('0');
         return;
     }
     // Shortest text that reads back to the same double; integral values have no
     // fraction ("30", not "30.0").
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, result.ptr);
+    char *out = m_out.reserve(32);
+    m_out.commit(static_cast<size_t>(std::to_chars(out, out + 32, value).ptr - out));
 }
 
 void JsonWriter::boolean(bool value)
 {
     beforeValue();
-    m_out += value ? "true" : "false";
+    put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::null()
 {
     beforeValue();
-    m_out += "null";
+    put(std::string_view("null"));
 }
 
 void JsonWriter::date(const QDateTime &date)
 {
     beforeValue();
-    m_out += '"';
-    if (!JsonScalars::appendDate(m_out, date))
+    char *out = m_out.reserve(JsonScalars::dateSize + 2);
+    *out = '"';
+    if (!JsonScalars::writeDate(out + 1, date)) {
         fail(u"a date outside the years 0000 to 9999 cannot be written"_s);
-    m_out += '"';
+        put(std::string_view("\"\""));
+        return;
+    }
+    out[JsonScalars::dateSize + 1] = '"';
+    m_out.commit(JsonScalars::dateSize + 2);
 }
 
 void JsonWriter::uuid(const QUuid &id)
 {
     beforeValue();
-    m_out += '"';
-    JsonScalars::appendUuid(m_out, id);
-    m_out += '"';
+    char *out = m_out.reserve(JsonScalars::uuidSize + 2);
+    *out = '"';
+    JsonScalars::writeUuid(out + 1, id);
+    out[JsonScalars::uuidSize + 1] = '"';
+    m_out.commit(JsonScalars::uuidSize + 2);
 }
 
 void JsonWriter::base64(const QByteArray &bytes)
 {
     beforeValue();
-    m_out += '"';
-    JsonScalars::appendBase64(m_out, bytes);
-    m_out += '"';
+    const size_t size = JsonScalars::base64Size(static_cast<size_t>(bytes.size()));
+    char *out = m_out.reserve(size + 2);
+    *out = '"';
+    JsonScalars::writeBase64(out + 1, bytes);
+    out[size + 1] = '"';
+    m_out.commit(size + 2);
 }
 
 void JsonWriter::fail(const QString &message)

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "core/json/jsonbuffer.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringView>
 #include <QUuid>
 
-#include <string>
 #include <string_view>
 #include <vector>
 
 // A small streaming JSON emitter writing UTF-8 into a caller-owned buffer that
-// can be reused from one document to the next.
+// can be reused from one document to the next (the writer clears it first).
 //
 // Strings are written with standard escaping plus an escaped solidus ("\/");
 // other characters, non-ASCII included, are written as they are. Members come
@@ -22,7 +23,7 @@ public:
         Pretty, // two-space indents, " : " between name and value
     };
 
-    JsonWriter(std::string &out, Layout layout);
+    JsonWriter(JsonBuffer &out, Layout layout);
 
     void beginObject();
     void endObject();
@@ -50,12 +51,14 @@ public:
     QString error() const { return m_error; }
 
 private:
+    void put(char c) { m_out.append(c); }
+    void put(std::string_view text) { m_out.append(text); }
     void beforeValue();
     void newline();
     void appendEscaped(QStringView text);
     void fail(const QString &message);
 
-    std::string &m_out;
+    JsonBuffer &m_out;
     Layout m_layout;
     // One entry a level: whether the container already holds an element.
     std::vector<bool> m_hasElements;

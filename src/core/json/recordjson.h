@@ -21,13 +21,16 @@ void write(JsonWriter &writer, const SyncedSettings &settings);
 SyncedSettings readSyncedSettings(JsonReader::Element value, const JsonReader::Path &path);
 
 void write(JsonWriter &writer, const Vantle &vantle);
-Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path);
+// `pool`, when given, shares recurring texts between the Vantles of one document.
+Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path,
+                  JsonReader::StringPool *pool = nullptr);
 
 void write(JsonWriter &writer, const VantleLibrary &library);
 VantleLibrary readLibrary(JsonReader::Element value, const JsonReader::Path &path);
 
 // A JSON object of strings, members in code-point order of their names.
 void write(JsonWriter &writer, const QMap<QString, QString> &map);
-QMap<QString, QString> readStringMap(JsonReader::Element value, const JsonReader::Path &path);
+QMap<QString, QString> readStringMap(JsonReader::Element value, const JsonReader::Path &path,
+                                     JsonReader::StringPool *keyPool = nullptr);
 
 } // namespace RecordJson

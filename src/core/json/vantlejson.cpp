@@ -95,12 +95,14 @@ void write(JsonWriter &writer, const QMap<QString, QString> &map)
     writer.endObject();
 }
 
-QMap<QString, QString> readStringMap(JsonReader::Element value, const JsonReader::Path &path)
+QMap<QString, QString> readStringMap(JsonReader::Element value, const JsonReader::Path &path,
+                                     JsonReader::StringPool *keyPool)
 {
     QMap<QString, QString> map;
     for (const auto field : JsonReader::object(value, path)) {
         const QString key =
-            QString::fromUtf8(field.key.data(), static_cast<qsizetype>(field.key.size()));
+            keyPool ? keyPool->string(field.key)
+                    : QString::fromUtf8(field.key.data(), static_cast<qsizetype>(field.key.size()));
         map.insert(key, JsonReader::string(field.value, JsonReader::Path(path, field.key)));
     }
     return map;
@@ -175,7 +177,8 @@ void write(JsonWriter &writer, const Vantle &v)
     writer.endObject();
 }
 
-Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path)
+Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path,
+                  JsonReader::StringPool *pool)
 {
     using namespace JsonReader;
     // The defaults of a new Vantle (a fresh id, the current time) would only be
@@ -214,8 +217,10 @@ Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path)
             const Array tags = array(e, at);
             v.tags.reserve(static_cast<qsizetype>(tags.size()));
             size_t i = 0;
-            for (const Element tag : tags)
-                v.tags.append(string(tag, Path(at, i++)));
+            for (const Element tag : tags) {
+                const Path tagPath(at, i++);
+                v.tags.append(pool ? pool->string(tag, tagPath) : string(tag, tagPath));
+            }
             break;
         }
         case Notes: v.notes = string(e, at); break;
@@ -224,7 +229,7 @@ Vantle readVantle(JsonReader::Element value, const JsonReader::Path &path)
         case LastOpenedAt: v.lastOpenedAt = date(e, at); break;
         case OpenCount: v.openCount = int64(e, at); break;
         case BookmarkData: v.bookmarkData = base64(e, at); break;
-        case PerMacTargets: v.perMacTargets = readStringMap(e, at); break;
+        case PerMacTargets: v.perMacTargets = readStringMap(e, at, pool); break;
         case CustomIconData: v.customIconData = base64(e, at); break;
         case CustomEmoji: v.customEmoji = string(e, at); break;
         case CustomSymbolName: v.customSymbolName = string(e, at); break;

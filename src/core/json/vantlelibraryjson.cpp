@@ -64,9 +64,10 @@ VantleLibrary readLibrary(JsonReader::Element value, const JsonReader::Path &pat
         case Items: {
             const Array items = array(e, at);
             library.items.reserve(static_cast<qsizetype>(items.size()));
+            StringPool pool;
             size_t i = 0;
             for (const Element item : items)
-                library.items.append(readVantle(item, Path(at, i++)));
+                library.items.append(readVantle(item, Path(at, i++), &pool));
             break;
         }
         case Deleted: {

@@ -1,0 +1,120 @@
+// Reading and writing the data file: decode, encode, and both together, for
+// libraries of 1,000, 10,000 and 100,000 generated items.
+//
+//   build/release/bench/bench_librarycodec --benchmark_min_time=2
+//
+// Counters: file_MB (size of the pretty-printed file), bytes_per_second (file
+// bytes handled), peak_x_file (peak resident memory added while decoding and
+// encoding, as a multiple of the file size).
+#include "bench/libraryfixture.h"
+#include "core/json/jsoncodec.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long statusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    }
+    return 0;
+}
+
+// Resets the peak resident size so that VmHWM measures what follows.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The file's bytes as the store reads them: with room for the parser's padding
+// behind the end, so decoding reads them in place.
+QByteArray fileFor(int count)
+{
+    JsonCodec codec;
+    const QByteArrayView bytes = *codec.encodeLibrary(generatedLibrary(count));
+    QByteArray file;
+    file.reserve(bytes.size() + JsonCodec::readingPadding());
+    file.append(bytes);
+    return file;
+}
+
+void reportMemory(benchmark::State &state, long baselineKb, qsizetype fileSize)
+{
+    const long added = statusKilobytes("VmHWM:") - baselineKb;
+    state.counters["peak_x_file"] = double(added) * 1024.0 / double(fileSize);
+    state.counters["file_MB"] = double(fileSize) / 1e6;
+    state.SetBytesProcessed(int64_t(state.iterations()) * fileSize);
+}
+
+void BM_Decode(benchmark::State &state)
+{
+    const QByteArray file = fileFor(int(state.range(0)));
+    JsonCodec codec;
+    resetPeakMemory();
+    const long baseline = statusKilobytes("VmRSS:");
+    for (auto _ : state) {
+        auto library = codec.decodeLibrary(file);
+        benchmark::DoNotOptimize(library);
+    }
+    reportMemory(state, baseline, file.size());
+}
+
+void BM_Encode(benchmark::State &state)
+{
+    const VantleLibrary library = generatedLibrary(int(state.range(0)));
+    JsonCodec codec;
+    qsizetype size = codec.encodeLibrary(library)->size();
+    resetPeakMemory();
+    const long baseline = statusKilobytes("VmRSS:");
+    for (auto _ : state) {
+        auto bytes = codec.encodeLibrary(library);
+        benchmark::DoNotOptimize(bytes);
+    }
+    reportMemory(state, baseline, size);
+}
+
+// What a save does with the codec: read the file, then write the library back.
+void BM_DecodeEncode(benchmark::State &state)
+{
+    const QByteArray file = fileFor(int(state.range(0)));
+    JsonCodec codec;
+    resetPeakMemory();
+    const long baseline = statusKilobytes("VmRSS:");
+    for (auto _ : state) {
+        auto library = codec.decodeLibrary(file);
+        auto bytes = codec.encodeLibrary(*library);
+        benchmark::DoNotOptimize(bytes);
+    }
+    reportMemory(state, baseline, file.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Decode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Encode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DecodeEncode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
