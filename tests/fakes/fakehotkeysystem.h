@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/hotkeysystem.h"
+#include "platform/systemlog.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+// Hot keys kept in a map; a combination listed in `refused` is answered with
+// `refusalStatus`. Records every call, so tests see what reached the system.
+class FakeHotKeySystem : public HotKeySystem {
+public:
+    struct Combination {
+        quint32 keyCode;
+        quint32 modifiers;
+        friend bool operator==(const Combination &, const Combination &) = default;
+    };
+
+    int registerHotKey(quint32 id, quint32 keyCode, quint32 modifiers) override
+    {
+        calls << QStringLiteral("register %1").arg(id);
+        if (refused.contains({keyCode, modifiers}))
+            return refusalStatus;
+        registered.insert(id, {keyCode, modifiers});
+        return noErr;
+    }
+
+    void unregisterHotKey(quint32 id) override
+    {
+        calls << QStringLiteral("unregister %1").arg(id);
+        registered.remove(id);
+    }
+
+    void setHandler(Handler h) override { handler = std::move(h); }
+
+    void refuse(quint32 keyCode, quint32 modifiers) { refused.insert({keyCode, modifiers}); }
+
+    // What the system does when the user presses the combination of `id`.
+    int press(quint32 signature, quint32 id)
+    {
+        return handler ? handler(signature, id) : eventNotHandledErr;
+    }
+
+    QMap<quint32, Combination> registered;
+    QSet<std::pair<quint32, quint32>> refused;
+    int refusalStatus = 10;
+    QStringList calls;
+    Handler handler;
+};
+
+class FakeSystemLog : public SystemLog {
+public:
+    void write(const QString &message) override { lines << message; }
+    QStringList lines;
+};

@@ -1,0 +1,285 @@
+#include "core/shortcuts/globalhotkeyregistry.h"
+#include "core/shortcuts/shortcutrecordingstate.h"
+#include "fakes/fakehotkeysystem.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint32 vntl = GlobalHotKeyRegistry::signature;
+
+// Counts how often each identifier's action ran.
+struct Fired {
+    QMap<quint32, int> counts;
+    GlobalHotKeyRegistry::Action actionFor(quint32 id)
+    {
+        return [this, id] {
+            ++counts[id];
+        };
+    }
+};
+
+} // namespace
+
+class TestGlobalHotKeyRegistry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void signatureIsVNTL();
+    void registersAndDispatchesLater();
+    void disabledShortcutFreesTheIdentifier();
+    void reRegisteringReplaces();
+    void refusedRegistrationLogsOnce();
+    void suspendedRegistrationsWaitForResume();
+    void resumeThatFailsDropsTheIdentifier();
+    void probe_data();
+    void probe();
+    void foreignOrUnknownPressesAreNotHandled_data();
+    void foreignOrUnknownPressesAreNotHandled();
+    void recordingNotification_data();
+    void recordingNotification();
+    void destructionReleasesEverything();
+    void actionQueuedBeforeDestructionDoesNotRun();
+};
+
+void TestGlobalHotKeyRegistry::init()
+{
+    ShortcutRecordingState::setActive(false);
+}
+
+void TestGlobalHotKeyRegistry::signatureIsVNTL()
+{
+    QCOMPARE(GlobalHotKeyRegistry::signature, 0x564E544Cu);
+}
+
+void TestGlobalHotKeyRegistry::registersAndDispatchesLater()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QCOMPARE(system.registered.value(1), (FakeHotKeySystem::Combination{44, 256}));
+
+    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
+    // Never inside the system's event handling: the action runs from the event loop.
+    QCOMPARE(fired.counts.value(1), 0);
+    QTRY_COMPARE(fired.counts.value(1), 1);
+    QVERIFY(log.lines.isEmpty());
+}
+
+void TestGlobalHotKeyRegistry::disabledShortcutFreesTheIdentifier()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::disabled(), fired.actionFor(1)));
+    QVERIFY(!system.registered.contains(1));
+    QCOMPARE(system.press(vntl, 1), HotKeySystem::eventNotHandledErr);
+    // Key code and mask without a label are no shortcut either.
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut{44, 256, QString()}, fired.actionFor(1)));
+    QVERIFY(system.registered.isEmpty());
+}
+
+void TestGlobalHotKeyRegistry::reRegisteringReplaces()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(2, KeyboardShortcut::addDefault(), fired.actionFor(2)));
+    QVERIFY(registry.registerShortcut(2, KeyboardShortcut::favoriteDefault(), fired.actionFor(2)));
+    QCOMPARE(system.registered.size(), 1);
+    QCOMPARE(system.registered.value(2), (FakeHotKeySystem::Combination{2, 2304}));
+    QCOMPARE(system.calls, (QStringList{u"register 2"_s, u"unregister 2"_s, u"register 2"_s}));
+}
+
+void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut{44, 256, u"old"_s}, fired.actionFor(1)));
+    system.refuse(44, 256);
+    system.refusalStatus = -9878;
+    QVERIFY(!registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QCOMPARE(log.lines,
+             QStringList{u"Dodazev could not register global shortcut ⌘/ (status -9878)"_s});
+    // The earlier registration is gone too: nothing is stored for the identifier.
+    QVERIFY(system.registered.isEmpty());
+    QCOMPARE(system.press(vntl, 1), HotKeySystem::eventNotHandledErr);
+}
+
+void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(2, KeyboardShortcut::addDefault(), fired.actionFor(2)));
+    registry.setSuspended(true);
+    QVERIFY(system.registered.isEmpty());
+
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QVERIFY(system.registered.isEmpty());
+
+    registry.setSuspended(false);
+    QCOMPARE(system.registered.keys(), (QList<quint32>{1, 2}));
+    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
+    QCOMPARE(system.press(vntl, 2), HotKeySystem::noErr);
+    QTRY_COMPARE(fired.counts.value(1), 1);
+    QTRY_COMPARE(fired.counts.value(2), 1);
+}
+
+void TestGlobalHotKeyRegistry::resumeThatFailsDropsTheIdentifier()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    registry.setSuspended(true);
+    system.refuse(44, 256); // another program took it meanwhile
+    registry.setSuspended(false);
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(system.registered.isEmpty());
+    system.refused.clear();
+    registry.setSuspended(true);
+    registry.setSuspended(false);
+    QVERIFY(system.registered.isEmpty()); // forgotten, not retried
+}
+
+void TestGlobalHotKeyRegistry::probe_data()
+{
+    QTest::addColumn<bool>("suspended");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList probed{u"register 4294967295"_s, u"unregister 4294967295"_s};
+    QTest::newRow("free combination") << false << false << true << probed;
+    QTest::newRow("refused combination")
+        << false << true << false << QStringList{u"register 4294967295"_s};
+    QTest::newRow("still probed while suspended") << true << false << true << probed;
+    QTest::newRow("refused while suspended")
+        << true << true << false << QStringList{u"register 4294967295"_s};
+}
+
+void TestGlobalHotKeyRegistry::probe()
+{
+    QFETCH(bool, suspended);
+    QFETCH(bool, refused);
+    QFETCH(bool, available);
+    QFETCH(QStringList, calls);
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    registry.setSuspended(suspended);
+    if (refused)
+        system.refuse(49, 768);
+    QCOMPARE(registry.isAvailable(KeyboardShortcut{49, 768, u"⇧⌘Space"_s}), available);
+    QCOMPARE(system.calls, calls);
+    QVERIFY(system.registered.isEmpty());
+    QCOMPARE(system.press(vntl, GlobalHotKeyRegistry::probeId), HotKeySystem::eventNotHandledErr);
+    // A disabled shortcut is available without asking the system.
+    system.calls.clear();
+    QVERIFY(registry.isAvailable(KeyboardShortcut::disabled()));
+    QVERIFY(system.calls.isEmpty());
+}
+
+void TestGlobalHotKeyRegistry::foreignOrUnknownPressesAreNotHandled_data()
+{
+    QTest::addColumn<quint32>("signature");
+    QTest::addColumn<quint32>("id");
+    QTest::newRow("another application's signature") << quint32(0x4F544852) << quint32(1);
+    QTest::newRow("identifier without an action") << vntl << quint32(3);
+}
+
+void TestGlobalHotKeyRegistry::foreignOrUnknownPressesAreNotHandled()
+{
+    QFETCH(quint32, signature);
+    QFETCH(quint32, id);
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QCOMPARE(system.press(signature, id), HotKeySystem::eventNotHandledErr);
+    QCoreApplication::processEvents();
+    QVERIFY(fired.counts.isEmpty());
+}
+
+void TestGlobalHotKeyRegistry::recordingNotification_data()
+{
+    QTest::addColumn<QVariantList>("objects");
+    QTest::addColumn<bool>("suspended");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList suspendedOnce{u"register 1"_s, u"unregister 1"_s};
+    QTest::newRow("true twice suspends once") << QVariantList{true, true} << true << suspendedOnce;
+    QTest::newRow("no object resumes")
+        << QVariantList{true, QVariant()} << false
+        << QStringList{u"register 1"_s, u"unregister 1"_s, u"register 1"_s};
+    QTest::newRow("a number is not a boolean")
+        << QVariantList{true, 1} << false
+        << QStringList{u"register 1"_s, u"unregister 1"_s, u"register 1"_s};
+    QTest::newRow("false while active does nothing")
+        << QVariantList{false} << false << QStringList{u"register 1"_s};
+}
+
+void TestGlobalHotKeyRegistry::recordingNotification()
+{
+    QFETCH(QVariantList, objects);
+    QFETCH(bool, suspended);
+    QFETCH(QStringList, calls);
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry(system, log);
+    Fired fired;
+    QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    for (const QVariant &object : std::as_const(objects))
+        ShortcutRecordingState::post(object);
+    QCOMPARE(registry.isSuspended(), suspended);
+    QCOMPARE(system.calls, calls);
+}
+
+void TestGlobalHotKeyRegistry::destructionReleasesEverything()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    {
+        GlobalHotKeyRegistry registry(system, log);
+        Fired fired;
+        QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+        QVERIFY(registry.registerShortcut(100, KeyboardShortcut{0, 4096, u"⌃A"_s},
+                                          fired.actionFor(100)));
+        QVERIFY(system.handler);
+    }
+    QVERIFY(system.registered.isEmpty());
+    QVERIFY(!system.handler);
+    // The notification no longer reaches a destroyed registry.
+    ShortcutRecordingState::setActive(true);
+    ShortcutRecordingState::setActive(false);
+}
+
+void TestGlobalHotKeyRegistry::actionQueuedBeforeDestructionDoesNotRun()
+{
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    Fired fired;
+    auto registry = std::make_unique<GlobalHotKeyRegistry>(system, log);
+    QVERIFY(registry->registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
+    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
+    registry.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(fired.counts.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestGlobalHotKeyRegistry)
+#include "tst_globalhotkeyregistry.moc"
