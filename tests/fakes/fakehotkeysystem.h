@@ -17,9 +17,10 @@ public:
         friend bool operator==(const Combination &, const Combination &) = default;
     };
 
-    int registerHotKey(quint32 id, quint32 keyCode, quint32 modifiers) override
+    int registerHotKey(quint32 signature, quint32 id, quint32 keyCode, quint32 modifiers) override
     {
         calls << QStringLiteral("register %1").arg(id);
+        signatures.insert(id, signature);
         if (refused.contains({keyCode, modifiers}))
             return refusalStatus;
         registered.insert(id, {keyCode, modifiers});
@@ -43,6 +44,7 @@ public:
     }
 
     QMap<quint32, Combination> registered;
+    QMap<quint32, quint32> signatures;
     QSet<std::pair<quint32, quint32>> refused;
     int refusalStatus = 10;
     QStringList calls;

@@ -63,6 +63,7 @@ void TestGlobalHotKeyRegistry::registersAndDispatchesLater()
     Fired fired;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QCOMPARE(system.registered.value(1), (FakeHotKeySystem::Combination{44, 256}));
+    QCOMPARE(system.signatures.value(1), vntl);
 
     QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
     // Never inside the system's event handling: the action runs from the event loop.

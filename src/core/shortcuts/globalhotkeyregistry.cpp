@@ -48,7 +48,7 @@ bool GlobalHotKeyRegistry::registerShortcut(quint32 id, const KeyboardShortcut &
         return true;
     }
 
-    const int status = m_system.registerHotKey(id, shortcut.keyCode, shortcut.modifiers);
+    const int status = m_system.registerHotKey(signature, id, shortcut.keyCode, shortcut.modifiers);
     if (status != HotKeySystem::noErr) {
         m_log.write(
             u"Dodazev could not register global shortcut %1 (status %2)"_s.arg(shortcut.label)

@@ -1,0 +1,21 @@
+#include "platform/linux/hotkeysystems.h"
+
+#include "platform/linux/xcbhotkeysystem.h"
+#include "platform/unavailablehotkeysystem.h"
+
+#include <QGuiApplication>
+
+std::unique_ptr<HotKeySystem> createHotKeySystem()
+{
+    // Ask for the X11 interface only on the X11 platform: elsewhere it answers
+    // with a connection that is not one.
+    const bool onX11 = qGuiApp && QGuiApplication::platformName() == u"xcb";
+    const auto *x11 =
+        onX11 ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (connection && !xcb_connection_has_error(connection)) {
+        if (const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data)
+            return std::make_unique<XcbHotKeySystem>(connection, screen->root);
+    }
+    return std::make_unique<UnavailableHotKeySystem>();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/hotkeysystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QHash>
+
+#include <xcb/xcb.h>
+
+typedef struct _XCBKeySymbols xcb_key_symbols_t;
+
+// Hot keys on X11: each registration grabs its key on the root window for
+// every combination of the NumLock and CapsLock states, so the shortcut works
+// whatever the lock keys say. Key presses of grabbed keys are picked out of
+// Qt's event stream by a native event filter and handed to the handler.
+class XcbHotKeySystem : public HotKeySystem, public QAbstractNativeEventFilter {
+public:
+    // The macOS key code has no key on this keyboard map.
+    static constexpr int noSuchKeyStatus = -2;
+
+    // `connection` is the application's own (Qt's), whose events the filter sees.
+    XcbHotKeySystem(xcb_connection_t *connection, xcb_window_t root);
+    ~XcbHotKeySystem() override;
+
+    // 0, or the X error code of a refused grab (10, BadAccess, when another
+    // client holds the combination), eventHotKeyExistsErr when this program
+    // holds it under another identifier, or noSuchKeyStatus.
+    int registerHotKey(quint32 signature, quint32 id, quint32 keyCode, quint32 modifiers) override;
+    void unregisterHotKey(quint32 id) override;
+    void setHandler(Handler handler) override { m_handler = std::move(handler); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    struct Grab {
+        quint32 signature;
+        xcb_keycode_t keycode;
+        quint16 modifiers;
+    };
+
+    // The lock-state variants of a modifier set.
+    QList<quint16> variants(quint16 modifiers) const;
+    void ungrab(const Grab &grab);
+    quint16 findNumLockMask() const;
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    xcb_key_symbols_t *m_symbols;
+    quint16 m_numLockMask;
+    QHash<quint32, Grab> m_grabs;
+    Handler m_handler;
+};

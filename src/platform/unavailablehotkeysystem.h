@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/hotkeysystem.h"
+
+// For sessions without a way to grab keys system-wide (Wayland without
+// XWayland): every registration is refused, so the rest of the program runs
+// and the shelf is still reached from the tray and the launcher.
+class UnavailableHotKeySystem : public HotKeySystem {
+public:
+    // No global-shortcut service in this session.
+    static constexpr int noServiceStatus = -1;
+
+    int registerHotKey(quint32, quint32, quint32, quint32) override { return noServiceStatus; }
+    void unregisterHotKey(quint32) override {}
+    void setHandler(Handler) override {}
+};
