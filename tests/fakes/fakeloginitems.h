@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/loginitems.h"
+
+class FakeLoginItems : public LoginItems {
+public:
+    bool isEnabled() const override { return enabled; }
+    std::optional<QString> setEnabled(bool value) override
+    {
+        if (refusal)
+            return refusal;
+        enabled = value;
+        return std::nullopt;
+    }
+    bool enabled = false;
+    std::optional<QString> refusal;
+};
