@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The order of names and tags for display: the file manager's order, letter
+// case ignored and digit runs compared by value ("a9" before "a10").
+namespace NaturalOrder {
+
+bool less(const QString &a, const QString &b);
+int compare(const QString &a, const QString &b);
+
+} // namespace NaturalOrder

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/storedialogs.h"
+
+// Answers panels and alerts as a test says, and records what was shown.
+class FakeStoreDialogs : public StoreDialogs {
+public:
+    std::optional<QString> chooseExistingFile(const QString &title, const QString &, const QString &) override
+    {
+        shown << title;
+        return existingFile;
+    }
+    std::optional<QString> chooseSaveFile(const QString &title, const QString &) override
+    {
+        shown << title;
+        return saveFile;
+    }
+    int ask(const QString &message, const QString &, const QStringList &) override
+    {
+        shown << message;
+        return answer;
+    }
+    void showError(const QString &message, const QString &description) override
+    {
+        errors << message + u": " + description;
+    }
+
+    std::optional<QString> existingFile;
+    std::optional<QString> saveFile;
+    int answer = 2;
+    QStringList shown;
+    QStringList errors;
+};
