@@ -15,9 +15,11 @@ public:
     virtual std::optional<QString> chooseExistingFile(const QString &title, const QString &prompt,
                                                       const QString &message) = 0;
     // A save panel for a JSON file; the chosen path, or none when cancelled.
-    virtual std::optional<QString> chooseSaveFile(const QString &title, const QString &proposedName) = 0;
+    virtual std::optional<QString> chooseSaveFile(const QString &title,
+                                                  const QString &proposedName) = 0;
     // A modal alert; the index of the button pressed.
-    virtual int ask(const QString &message, const QString &informativeText, const QStringList &buttons) = 0;
+    virtual int ask(const QString &message, const QString &informativeText,
+                    const QStringList &buttons) = 0;
     // An alert with one button.
     virtual void showError(const QString &message, const QString &description) = 0;
 };

@@ -5,7 +5,9 @@
 // A clock that stands still until told otherwise.
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1714557600, Qt::UTC)) : m_now(start) {}
+    explicit FakeClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1714557600, Qt::UTC))
+        : m_now(start)
+    {}
     QDateTime now() const override { return m_now; }
     void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }
     void set(const QDateTime &now) { m_now = now; }

@@ -5,7 +5,8 @@
 // Answers panels and alerts as a test says, and records what was shown.
 class FakeStoreDialogs : public StoreDialogs {
 public:
-    std::optional<QString> chooseExistingFile(const QString &title, const QString &, const QString &) override
+    std::optional<QString> chooseExistingFile(const QString &title, const QString &,
+                                              const QString &) override
     {
         shown << title;
         return existingFile;

@@ -8,7 +8,8 @@ namespace {
 
 QDateTime at(const char *time)
 {
-    return QDateTime::fromString(u"2024-05-01T"_s + QLatin1StringView(time) + u":00Z"_s, Qt::ISODate);
+    return QDateTime::fromString(u"2024-05-01T"_s + QLatin1StringView(time) + u":00Z"_s,
+                                 Qt::ISODate);
 }
 
 QUuid id(int n)
@@ -26,9 +27,11 @@ Vantle item(int n, const char *modified, const QString &name = QString())
                   .modifiedAt = at(modified)};
 }
 
-VantleLibrary library(QList<Vantle> items, QHash<QUuid, QDateTime> deleted = {}, const char *savedAt = "12:00")
+VantleLibrary library(QList<Vantle> items, QHash<QUuid, QDateTime> deleted = {},
+                      const char *savedAt = "12:00")
 {
-    return VantleLibrary{.items = std::move(items), .deleted = std::move(deleted), .savedAt = at(savedAt)};
+    return VantleLibrary{
+        .items = std::move(items), .deleted = std::move(deleted), .savedAt = at(savedAt)};
 }
 
 // "name@time" of each item, in result order.
@@ -63,30 +66,33 @@ void TestLibraryMerge::items_data()
     QTest::addColumn<VantleLibrary>("b");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("edit vs edit: later wins") << library({item(1, "10:00", u"mine"_s)})
-                                              << library({item(1, "10:05", u"theirs"_s)})
-                                              << QStringList{u"theirs@10:05"_s};
-    QTest::newRow("edit vs edit: memory newer") << library({item(1, "10:05", u"mine"_s)})
-                                                << library({item(1, "10:00", u"theirs"_s)})
-                                                << QStringList{u"mine@10:05"_s};
-    QTest::newRow("equal times: memory wins") << library({item(1, "10:00", u"mine"_s)})
-                                              << library({item(1, "10:00", u"theirs"_s)})
-                                              << QStringList{u"mine@10:00"_s};
+    QTest::newRow("edit vs edit: later wins")
+        << library({item(1, "10:00", u"mine"_s)}) << library({item(1, "10:05", u"theirs"_s)})
+        << QStringList{u"theirs@10:05"_s};
+    QTest::newRow("edit vs edit: memory newer")
+        << library({item(1, "10:05", u"mine"_s)}) << library({item(1, "10:00", u"theirs"_s)})
+        << QStringList{u"mine@10:05"_s};
+    QTest::newRow("equal times: memory wins")
+        << library({item(1, "10:00", u"mine"_s)}) << library({item(1, "10:00", u"theirs"_s)})
+        << QStringList{u"mine@10:00"_s};
     QTest::newRow("duplicate id inside one file: later of the two")
         << library({}) << library({item(1, "10:00", u"first"_s), item(1, "10:05", u"second"_s)})
         << QStringList{u"second@10:05"_s};
     QTest::newRow("duplicate id inside one file: equal times keep the first")
         << library({}) << library({item(1, "10:00", u"first"_s), item(1, "10:00", u"second"_s)})
         << QStringList{u"first@10:00"_s};
-    QTest::newRow("items from both sides") << library({item(1, "10:00", u"a"_s)}) << library({item(2, "10:00", u"b"_s)})
-                                           << QStringList{u"a@10:00"_s, u"b@10:00"_s};
+    QTest::newRow("items from both sides")
+        << library({item(1, "10:00", u"a"_s)}) << library({item(2, "10:00", u"b"_s)})
+        << QStringList{u"a@10:00"_s, u"b@10:00"_s};
     QTest::newRow("edit after delete survives")
         << library({item(1, "10:05", u"edited"_s)}) << library({}, {{id(1), at("10:00")}})
         << QStringList{u"edited@10:05"_s};
     QTest::newRow("delete at the same time removes")
-        << library({item(1, "10:05", u"edited"_s)}) << library({}, {{id(1), at("10:05")}}) << QStringList{};
+        << library({item(1, "10:05", u"edited"_s)}) << library({}, {{id(1), at("10:05")}})
+        << QStringList{};
     QTest::newRow("delete after edit removes")
-        << library({}, {{id(1), at("10:10")}}) << library({item(1, "10:05", u"edited"_s)}) << QStringList{};
+        << library({}, {{id(1), at("10:10")}}) << library({item(1, "10:05", u"edited"_s)})
+        << QStringList{};
 }
 
 void TestLibraryMerge::items()
@@ -108,12 +114,13 @@ void TestLibraryMerge::deletionRecords_data()
     QTest::addColumn<VantleLibrary>("b");
     QTest::addColumn<QDateTime>("recorded");
 
-    QTest::newRow("later record wins") << library({}, {{id(5), at("09:00")}}) << library({}, {{id(5), at("11:00")}})
-                                       << at("11:00");
+    QTest::newRow("later record wins") << library({}, {{id(5), at("09:00")}})
+                                       << library({}, {{id(5), at("11:00")}}) << at("11:00");
     QTest::newRow("memory's later record stays")
-        << library({}, {{id(5), at("11:00")}}) << library({}, {{id(5), at("09:00")}}) << at("11:00");
-    QTest::newRow("tombstone only: carried unchanged") << library({}) << library({}, {{id(5), at("08:00")}})
-                                                       << at("08:00");
+        << library({}, {{id(5), at("11:00")}}) << library({}, {{id(5), at("09:00")}})
+        << at("11:00");
+    QTest::newRow("tombstone only: carried unchanged")
+        << library({}) << library({}, {{id(5), at("08:00")}}) << at("08:00");
     QTest::newRow("record stays when the item survives")
         << library({item(5, "10:05")}) << library({}, {{id(5), at("10:00")}}) << at("10:00");
 }
@@ -143,9 +150,12 @@ void TestLibraryMerge::settingsFollowSavedAt_data()
     QTest::addColumn<bool>("bHasSettings");
     QTest::addColumn<QString>("expected"); // appearance, or empty for none
 
-    QTest::newRow("equal savedAt: memory's settings") << u"12:00"_s << u"12:00"_s << true << u"Light"_s;
-    QTest::newRow("file saved later: its settings") << u"12:00"_s << u"12:01"_s << true << u"Dark"_s;
-    QTest::newRow("file saved later without settings") << u"12:00"_s << u"12:01"_s << false << QString();
+    QTest::newRow("equal savedAt: memory's settings")
+        << u"12:00"_s << u"12:00"_s << true << u"Light"_s;
+    QTest::newRow("file saved later: its settings")
+        << u"12:00"_s << u"12:01"_s << true << u"Dark"_s;
+    QTest::newRow("file saved later without settings")
+        << u"12:00"_s << u"12:01"_s << false << QString();
     QTest::newRow("memory saved later") << u"12:02"_s << u"12:01"_s << true << u"Light"_s;
 }
 
@@ -175,10 +185,12 @@ void TestLibraryMerge::normalizeTags_data()
     QTest::newRow("trimmed, deduplicated, natural order")
         << QStringList{u" Work/ "_s, u"/Work"_s, u"beta"_s, u"a10"_s, u"a9"_s, u""_s}
         << QStringList{u"a9"_s, u"a10"_s, u"beta"_s, u"Work"_s};
-    QTest::newRow("letter case keeps tags apart") << QStringList{u"Work"_s, u"work"_s}
-                                                  << QStringList{u"Work"_s, u"work"_s};
-    QTest::newRow("inner slash kept") << QStringList{u"//Work/Research//"_s} << QStringList{u"Work/Research"_s};
-    QTest::newRow("only slashes and spaces") << QStringList{u" / "_s, u"//"_s, u"\n"_s} << QStringList{};
+    QTest::newRow("letter case keeps tags apart")
+        << QStringList{u"Work"_s, u"work"_s} << QStringList{u"Work"_s, u"work"_s};
+    QTest::newRow("inner slash kept")
+        << QStringList{u"//Work/Research//"_s} << QStringList{u"Work/Research"_s};
+    QTest::newRow("only slashes and spaces")
+        << QStringList{u" / "_s, u"//"_s, u"\n"_s} << QStringList{};
 }
 
 void TestLibraryMerge::normalizeTags()

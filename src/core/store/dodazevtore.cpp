@@ -13,9 +13,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +24,8 @@ const auto dataFileName = u"Dodazev.json"_s;
 
 } // namespace
 
-DodazeVtore::DodazeVtore(Services services, Options options, std::optional<VantleLibrary> library, QObject *parent)
+DodazeVtore::DodazeVtore(Services services, Options options, std::optional<VantleLibrary> library,
+                         QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_options(std::move(options))
@@ -45,7 +45,8 @@ DodazeVtore::~DodazeVtore() = default;
 
 QString DodazeVtore::standardDefaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Morvane/Dodazev"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Morvane/Dodazev"_s;
 }
 
 QString DodazeVtore::dataPath()
@@ -69,7 +70,8 @@ std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
                      qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path, std::optional<VantleLibrary> &library, QString *error)
+DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
+                                           std::optional<VantleLibrary> &library, QString *error)
 {
     QFile file(path);
     if (!file.exists())
@@ -127,17 +129,17 @@ void DodazeVtore::load(bool notify, bool replacing)
 bool DodazeVtore::setAsideUnreadable(const QString &path)
 {
     const QFileInfo info(path);
-    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s
-                         + m_services.clock.now().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
+                         m_services.clock.now().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     const QString suffix = u'.' + (info.suffix().isEmpty() ? u"json"_s : info.suffix());
     QString copy = stem + suffix;
     for (int n = 2; QFile::exists(copy); ++n)
         copy = stem + u'-' + QString::number(n) + suffix;
     if (!QFile::copy(path, copy))
         return false;
-    showError(u"Could not read Dodazev"_s,
-              u"The data file “%1” could not be read. It was kept as “%2”, and the current vantles were saved in "
-              "its place."_s.arg(path, copy));
+    showError(u"Could not read Dodazev"_s, u"The data file “%1” could not be read. It was kept as "
+                                           u"“%2”, and the current vantles were saved in "
+                                           "its place."_s.arg(path, copy));
     return true;
 }
 
@@ -157,7 +159,8 @@ void DodazeVtore::save()
             // Never write over the only copy of data that could not be read.
             if (!setAsideUnreadable(path)) {
                 showError(u"Could not save Dodazev"_s,
-                          u"The data file “%1” could not be read, and no copy of it could be kept, so it was not "
+                          u"The data file “%1” could not be read, and no copy of it could be kept, "
+                          u"so it was not "
                           "replaced."_s.arg(path));
                 return;
             }
@@ -216,9 +219,10 @@ std::optional<QString> DodazeVtore::useExistingDataFile(const QString &path)
 
 void DodazeVtore::chooseDataFile(const std::function<void()> &completion)
 {
-    const auto path = m_services.dialogs.chooseExistingFile(u"Use Existing Dodazev Data File"_s, u"Use Existing"_s,
-                                                            u"Use this file’s vantles and settings as your active "
-                                                            "library."_s);
+    const auto path = m_services.dialogs.chooseExistingFile(
+        u"Use Existing Dodazev Data File"_s, u"Use Existing"_s,
+        u"Use this file’s vantles and settings as your active "
+        "library."_s);
     if (!path)
         return;
     if (const auto error = useExistingDataFile(*path)) {
@@ -231,7 +235,8 @@ void DodazeVtore::chooseDataFile(const std::function<void()> &completion)
 
 void DodazeVtore::saveDataFileAs(const std::function<void()> &completion)
 {
-    const auto path = m_services.dialogs.chooseSaveFile(u"Save Current Dodazev Data As"_s, dataFileName);
+    const auto path =
+        m_services.dialogs.chooseSaveFile(u"Save Current Dodazev Data As"_s, dataFileName);
     if (!path)
         return;
     auto error = writeLibrary(*path, m_library);
@@ -261,10 +266,11 @@ void DodazeVtore::useDefaultDataFile(const std::function<void()> &completion)
     if (QDir::cleanPath(previous) == QDir::cleanPath(defaultPath) || !QFile::exists(defaultPath)) {
         writeCopyAndReload();
     } else {
-        switch (m_services.dialogs.ask(u"A local Dodazev file already exists"_s,
-                                       u"Replace it with the current vantles and settings, or switch to the existing "
-                                       "local file?"_s,
-                                       {u"Overwrite with Current"_s, u"Use Existing"_s, u"Cancel"_s})) {
+        switch (m_services.dialogs.ask(
+            u"A local Dodazev file already exists"_s,
+            u"Replace it with the current vantles and settings, or switch to the existing "
+            "local file?"_s,
+            {u"Overwrite with Current"_s, u"Use Existing"_s, u"Cancel"_s})) {
         case 0: writeCopyAndReload(); break;
         case 1: load(true, true); break;
         default: m_services.preferences.setDataFileBookmark(bookmark); break;
@@ -301,11 +307,11 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
 {
     qint64 order = 0;
     if (!m_library.items.isEmpty()) {
-        order = std::max_element(m_library.items.cbegin(), m_library.items.cend(), [](const Vantle &a,
-                                                                                      const Vantle &b) {
-                    return a.manualOrder < b.manualOrder;
-                })->manualOrder
-                + 1;
+        order = std::max_element(
+                    m_library.items.cbegin(), m_library.items.cend(),
+                    [](const Vantle &a, const Vantle &b) { return a.manualOrder < b.manualOrder; })
+                    ->manualOrder +
+                1;
     }
     const QStringList normalized = LibraryMerge::normalizeTags(tags);
     const QDateTime now = m_services.clock.now();
@@ -321,7 +327,8 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
                             .modifiedAt = now,
                             .bookmarkData = candidate.bookmarkData,
                             .openWithAppPath = openWithAppPath,
-                            .openFolderInTerminal = openFolderInTerminal && candidate.kind == VantleKind::Folder,
+                            .openFolderInTerminal =
+                                openFolderInTerminal && candidate.kind == VantleKind::Folder,
                             .manualOrder = order++});
     }
     m_library.items.append(added);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
-#include <QUrl>
-
 #include "core/json/jsoncodec.h"
 #include "core/model/vantlecandidate.h"
 #include "core/model/vantlelibrary.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -39,8 +39,8 @@ public:
 
     // With a library: starts with it, reads no file and does not poll.
     // Without: loads the data file (notifying, merging) and starts polling.
-    DodazeVtore(Services services, Options options, std::optional<VantleLibrary> library = std::nullopt,
-                QObject *parent = nullptr);
+    DodazeVtore(Services services, Options options,
+                std::optional<VantleLibrary> library = std::nullopt, QObject *parent = nullptr);
     ~DodazeVtore() override;
 
     static QString standardDefaultFolder();
@@ -68,8 +68,9 @@ public:
     void showError(const QString &message, const QString &description);
 
     // Item operations.
-    QList<Vantle> add(const QList<VantleCandidate> &candidates, const QStringList &tags, const QString &notes,
-                      const std::optional<QString> &openWithAppPath, bool openFolderInTerminal);
+    QList<Vantle> add(const QList<VantleCandidate> &candidates, const QStringList &tags,
+                      const QString &notes, const std::optional<QString> &openWithAppPath,
+                      bool openFolderInTerminal);
     void update(const Vantle &vantle);
     void deleteVantles(const QSet<QUuid> &ids);
     void deleteVantle(const QUuid &id) { deleteVantles({id}); }
@@ -93,7 +94,8 @@ private:
     static std::optional<FileStamp> stamp(const QString &path);
 
     enum class ReadOutcome { Decoded, Missing, Unreadable };
-    ReadOutcome read(const QString &path, std::optional<VantleLibrary> &library, QString *error = nullptr);
+    ReadOutcome read(const QString &path, std::optional<VantleLibrary> &library,
+                     QString *error = nullptr);
     // Writes a copy of `library` with savedAt now and the current settings.
     std::optional<QString> writeLibrary(const QString &path, VantleLibrary library);
     // Keeps an unreadable data file beside itself before it is written over.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringList>
-
 #include "core/model/vantlelibrary.h"
+
+#include <QStringList>
 
 // How two versions of the library become one: per Vantle the later change
 // wins, deletion records travel and win over older changes.
