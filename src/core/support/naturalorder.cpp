@@ -36,3 +36,8 @@ bool less(const QString &a, const QString &b)
 }
 
 } // namespace NaturalOrder
+
+QCollatorSortKey NaturalOrder::sortKey(const QString &text)
+{
+    return collator().sortKey(text);
+}

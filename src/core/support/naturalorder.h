@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 
 // The order of names and tags for display: the file manager's order, letter
@@ -8,5 +9,9 @@ namespace NaturalOrder {
 
 bool less(const QString &a, const QString &b);
 int compare(const QString &a, const QString &b);
+
+// A key that compares like `compare`; worth making once per text when the
+// same texts are sorted again and again.
+QCollatorSortKey sortKey(const QString &text);
 
 } // namespace NaturalOrder

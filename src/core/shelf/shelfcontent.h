@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/model/sidebarentry.h"
+#include "core/model/vantlegroup.h"
+
+#include <QCollatorSortKey>
+#include <QList>
+#include <QRectF>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class Preferences;
+struct ShelfSection;
+
+// What the shelf shows, without any window: the sidebar rows, the filter, the
+// Vantles shown and their sections, and the keyboard selection. The window
+// feeds it the library, the filter text and key presses, and draws the result.
+class ShelfContent {
+public:
+    explicit ShelfContent(Preferences &preferences);
+
+    // The store's items, in library order. Prepares what every keystroke
+    // needs (search texts, sort keys) once a library change.
+    void setItems(const QList<Vantle> &items);
+    const QList<Vantle> &items() const { return m_items; }
+
+    void rebuildSidebar();
+    const QList<SidebarEntry> &sidebarEntries() const { return m_sidebarEntries; }
+    // The row whose id is the current filter, if any.
+    std::optional<qsizetype> selectedSidebarRow() const;
+
+    const QString &currentFilter() const { return m_currentFilter; }
+    void setCurrentFilter(const QString &filter) { m_currentFilter = filter; }
+    // The user picked a row: a separator is refused; otherwise the filter
+    // changes and is remembered as the last filter. Rebuild the items after.
+    bool chooseSidebarEntry(qsizetype row);
+    // Each showing: the filter the startup view asks for, no selection.
+    void applyStartupView();
+
+    void rebuildItems(const QString &filterText);
+    const QList<Vantle> &displayed() const { return m_displayed; }
+    const QList<VantleGroup> &groups() const { return m_groups; }
+    // One section a group, or one untitled section of everything shown.
+    QList<ShelfSection> sections() const;
+
+    std::optional<qsizetype> keyboardIndex() const { return m_keyboardIndex; }
+    void clearKeyboardSelection() { m_keyboardIndex.reset(); }
+    // Moves the selection; `frames` are the item frames of the current
+    // geometry section by section (none: move through the list by dx).
+    // False when nothing was there to move.
+    bool moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *frames);
+
+    // (section, item) and back, as the sections hold `displayed`.
+    qsizetype flatIndex(qsizetype section, qsizetype item) const;
+    std::pair<qsizetype, qsizetype> indexPath(qsizetype index) const;
+
+    // What Return opens: the keyboard selection, else the view's selection.
+    std::optional<Vantle> selectionToOpen(std::optional<qsizetype> viewSelection) const;
+
+    // Return in the filter field: a search URL, or a typed web address when no
+    // Vantle matches the text; none when Return should open the selection.
+    std::optional<QUrl> commandURL(const QString &text) const;
+    bool hasLocalMatch(const QString &text) const;
+
+    // A per-Vantle shortcut: the Vantle with that id, in library order.
+    std::optional<Vantle> vantle(const QUuid &id) const;
+
+private:
+    bool passesTextTest(qsizetype item, const std::string &query) const;
+    bool passesFilter(const Vantle &vantle) const;
+
+    Preferences &m_preferences;
+    QList<Vantle> m_items;
+    // Per item: lower-cased, NFC-normalised UTF-8 of name, target, tags
+    // joined with spaces and notes, each ended by '\0', in one buffer.
+    std::string m_searchText;
+    std::vector<size_t> m_searchOffsets;
+    std::vector<QCollatorSortKey> m_nameKeys;
+
+    QList<SidebarEntry> m_sidebarEntries;
+    QString m_currentFilter = QStringLiteral("all");
+    QList<Vantle> m_displayed;
+    QList<VantleGroup> m_groups;
+    std::optional<qsizetype> m_keyboardIndex;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+class FontMetrics;
+
+// One section of the shelf as the layout sees it.
+struct ShelfSection {
+    QString title;
+    QStringList names;
+};
+
+// Where every tile and section header of the shelf goes: a pure computation
+// from the sections, the width, the presentation and the density settings.
+// Origin top left, y downwards, in points.
+struct ShelfGeometry {
+    struct Input {
+        QList<ShelfSection> sections;
+        double width = 600;
+        bool compact = false; // the list presentation
+        double horizontalDensity = 63;
+        double verticalDensity = 63;
+        double iconSize = 30;
+        bool showType = false;
+    };
+
+    QList<QList<QRectF>> frames;
+    QList<QRectF> headers;
+    QSizeF size;
+    int columns = 1;
+    double labelWidth = 0;
+
+    // `font` measures names; `headerFont` measures section titles.
+    static ShelfGeometry compute(const Input &input, const FontMetrics &font,
+                                 const FontMetrics &headerFont);
+};

@@ -1,0 +1,99 @@
+#include "core/shelf/vantlelabellayout.h"
+
+#include "core/shelf/fontmetrics.h"
+#include "core/support/textunits.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char16_t breakMark = u'\u200B';
+
+bool hasAlphanumeric(QStringView grapheme)
+{
+    for (qsizetype i = 0; i < grapheme.size(); ++i) {
+        char32_t code = grapheme[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < grapheme.size()) {
+            code = QChar::surrogateToUcs4(grapheme[i].unicode(), grapheme[i + 1].unicode());
+            ++i;
+        }
+        if (QChar::isLetterOrNumber(code))
+            return true;
+    }
+    return false;
+}
+
+// Break opportunities as zero-width spaces.
+QString markBreaks(const QString &text)
+{
+    static const QRegularExpression lowerThenCapital(uR"(([\p{Ll}\p{N}])([\p{Lu}]))"_s);
+    static const QRegularExpression capitalsThenWord(uR"(([\p{Lu}])([\p{Lu}][\p{Ll}]))"_s);
+    const QString mark(QChar{breakMark});
+    QString marked = text;
+    marked.replace(lowerThenCapital, u"\\1"_s + mark + u"\\2"_s);
+    marked.replace(capitalsThenWord, u"\\1"_s + mark + u"\\2"_s);
+
+    QString result;
+    result.reserve(marked.size() + 8);
+    TextUnits::forEachGrapheme(marked, [&](QStringView grapheme) {
+        if (grapheme.front().isSpace() || grapheme.front() == QChar{breakMark} ||
+            hasAlphanumeric(grapheme)) {
+            result += grapheme;
+        } else {
+            result += mark;
+            result += grapheme;
+            result += mark;
+        }
+    });
+    return result;
+}
+
+} // namespace
+
+namespace VantleLabelLayout {
+
+double lineHeight(const FontMetrics &font)
+{
+    return std::ceil(font.leading() + font.ascent() + font.descent()) + 2;
+}
+
+QString wrap(const QString &text, double width, const FontMetrics &font)
+{
+    const double maximum = std::max(width, 1.0);
+    const QStringList words = TextUnits::splitOnWhiteSpace(markBreaks(text));
+    QStringList lines;
+    QString line;
+    const auto finishLine = [&] {
+        lines.append(line);
+        line.clear();
+    };
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QStringList pieces = words[w].split(QChar{breakMark}, Qt::SkipEmptyParts);
+        for (qsizetype p = 0; p < pieces.size(); ++p) {
+            const QString &piece = pieces[p];
+            const QString separator = (w > 0 && p == 0 && !line.isEmpty()) ? u" "_s : QString();
+            if (font.width(QString(line + separator + piece)) <= maximum) {
+                line += separator + piece;
+                continue;
+            }
+            if (!line.isEmpty())
+                finishLine();
+            TextUnits::forEachGrapheme(piece, [&](QStringView character) {
+                if (!line.isEmpty() && font.width(QString(line + character)) > maximum)
+                    finishLine();
+                line += character;
+            });
+        }
+    }
+    if (!line.isEmpty())
+        finishLine();
+    return lines.isEmpty() ? text : lines.join(u'\n');
+}
+
+} // namespace VantleLabelLayout
