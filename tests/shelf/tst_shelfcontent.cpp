@@ -78,6 +78,8 @@ private Q_SLOTS:
     void returnCommand_data();
     void returnCommand();
     void selectionToOpen();
+    void listKeepsTheArrangementForEqualNames();
+    void tagSectionsMatchTheGroupingByTags();
 };
 
 void TestShelfContent::sidebar_data()
@@ -407,6 +409,42 @@ void TestShelfContent::selectionToOpen()
     f.content.moveKeyboard(0, 1, nullptr);
     QCOMPARE(f.content.selectionToOpen(qsizetype(1))->name, u"a"_s); // the keyboard wins
     QCOMPARE(f.content.vantle(f.content.items().last().id)->name, u"b"_s);
+}
+
+void TestShelfContent::listKeepsTheArrangementForEqualNames()
+{
+    Fixture f;
+    f.preferences.setPresentation(PresentationMode::List);
+    f.preferences.setArrangement(ArrangementMode::Type);
+    Vantle web = make(u"Docs"_s, VantleKind::Web);
+    Vantle app = make(u"docs"_s, VantleKind::App);
+    f.content.setItems({web, make(u"Alpha"_s), app});
+    f.shown(u"all"_s);
+    QCOMPARE(f.content.displayedVantle(1).id, app.id); // app before web among equal names
+    QCOMPARE(f.content.displayedVantle(2).id, web.id);
+    f.preferences.setArrangement(ArrangementMode::Alphabetical);
+    f.shown(u"all"_s);
+    QCOMPARE(f.content.displayedVantle(1).id, web.id); // library order
+}
+
+void TestShelfContent::tagSectionsMatchTheGroupingByTags()
+{
+    Fixture f;
+    f.preferences.setArrangement(ArrangementMode::Tags);
+    const QStringList tags{u"a"_s, u"B"_s, u"b"_s, u"a10"_s, u"a9"_s, u"x/y"_s};
+    const QStringList words{u"pear"_s, u"Apple"_s, u"apple"_s, u"fig 10"_s, u"fig 9"_s};
+    QList<Vantle> items;
+    for (int i = 0; i < 60; ++i) {
+        QStringList itemTags;
+        for (int t = 0; t < tags.size(); ++t) {
+            if ((i * 7 + t * 3) % 5 == 0)
+                itemTags << tags[t];
+        }
+        items << make(words[i % words.size()], VantleKind::Web, itemTags);
+    }
+    f.content.setItems(items);
+    f.shown(u"all"_s);
+    QCOMPARE(f.content.groups(), VantleGroup::byTags(items));
 }
 
 QTEST_GUILESS_MAIN(TestShelfContent)

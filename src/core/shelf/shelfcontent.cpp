@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +37,8 @@ void ShelfContent::setItems(const QList<Vantle> &items)
     m_searchText.clear();
     m_searchOffsets.clear();
     m_searchOffsets.reserve(static_cast<size_t>(items.size()) + 1);
-    m_nameKeys.clear();
-    m_nameKeys.reserve(static_cast<size_t>(items.size()));
+    std::vector<QCollatorSortKey> nameKeys;
+    nameKeys.reserve(static_cast<size_t>(items.size()));
     for (const Vantle &vantle : items) {
         m_searchOffsets.push_back(m_searchText.size());
         for (const QString *field : {&vantle.name, &vantle.target}) {
@@ -48,9 +49,34 @@ void ShelfContent::setItems(const QList<Vantle> &items)
         m_searchText += '\0';
         m_searchText += searchForm(vantle.notes);
         m_searchText += '\0';
-        m_nameKeys.push_back(NaturalOrder::sortKey(vantle.name));
+        nameKeys.push_back(NaturalOrder::sortKey(vantle.name));
     }
     m_searchOffsets.push_back(m_searchText.size());
+
+    std::vector<qsizetype> library(static_cast<size_t>(items.size()));
+    std::iota(library.begin(), library.end(), 0);
+    const auto byName = [&](qsizetype a, qsizetype b) {
+        return nameKeys[size_t(a)].compare(nameKeys[size_t(b)]) < 0;
+    };
+    m_byName = library;
+    std::stable_sort(m_byName.begin(), m_byName.end(), byName);
+    m_nameRank.assign(library.size(), 0);
+    for (size_t position = 1; position < m_byName.size(); ++position) {
+        const qsizetype previous = m_byName[position - 1];
+        const qsizetype current = m_byName[position];
+        m_nameRank[size_t(current)] =
+            m_nameRank[size_t(previous)] + (byName(previous, current) ? 1 : 0);
+    }
+    // Kinds by raw value as text (app, email, file, folder, unknown, web), then names.
+    m_byType = m_byName;
+    std::stable_sort(m_byType.begin(), m_byType.end(), [this](qsizetype a, qsizetype b) {
+        return m_items[a].kind.rawValueUtf8() < m_items[b].kind.rawValueUtf8();
+    });
+    m_byManualOrder = library;
+    std::stable_sort(m_byManualOrder.begin(), m_byManualOrder.end(),
+                     [this](qsizetype a, qsizetype b) {
+                         return m_items[a].manualOrder < m_items[b].manualOrder;
+                     });
 }
 
 void ShelfContent::rebuildSidebar()
@@ -133,6 +159,17 @@ bool ShelfContent::passesTextTest(qsizetype item, const std::string &query) cons
            nullptr;
 }
 
+std::vector<qsizetype> ShelfContent::orderedKept(const std::vector<char> &kept,
+                                                 const std::vector<qsizetype> &order) const
+{
+    std::vector<qsizetype> result;
+    for (const qsizetype i : order) {
+        if (kept[size_t(i)])
+            result.push_back(i);
+    }
+    return result;
+}
+
 void ShelfContent::rebuildItems(const QString &filterText)
 {
     const std::string query = searchForm(filterText.trimmed());
@@ -140,63 +177,50 @@ void ShelfContent::rebuildItems(const QString &filterText)
     const ArrangementMode arrangement = m_preferences.arrangement();
     const bool recent = m_currentFilter == u"recent";
 
-    std::vector<qsizetype> kept;
-    kept.reserve(static_cast<size_t>(m_items.size()));
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (passesFilter(m_items[i]) && passesTextTest(i, query))
-            kept.push_back(i);
-    }
+    std::vector<char> kept(static_cast<size_t>(m_items.size()), 0);
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        kept[size_t(i)] = passesFilter(m_items[i]) && passesTextTest(i, query);
 
-    const auto byName = [this](qsizetype a, qsizetype b) {
-        return m_nameKeys[size_t(a)].compare(m_nameKeys[size_t(b)]) < 0;
-    };
+    // Every order is stable, so Vantles that compare equal keep library order.
+    std::vector<qsizetype> ordered;
     if (recent) {
-        std::stable_sort(kept.begin(), kept.end(), [this](qsizetype a, qsizetype b) {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (kept[size_t(i)])
+                ordered.push_back(i);
+        }
+        // Newest first; never opened counts as the earliest time.
+        std::stable_sort(ordered.begin(), ordered.end(), [this](qsizetype a, qsizetype b) {
             const auto &x = m_items[a].lastOpenedAt;
             const auto &y = m_items[b].lastOpenedAt;
             return x && (!y || *x > *y);
         });
         const auto limit = static_cast<size_t>(std::max<qint64>(m_preferences.recentSize(), 0));
-        if (kept.size() > limit)
-            kept.resize(limit);
-    } else if (arrangement == ArrangementMode::Manual) {
-        std::stable_sort(kept.begin(), kept.end(), [this](qsizetype a, qsizetype b) {
-            return m_items[a].manualOrder < m_items[b].manualOrder;
-        });
-    } else if (arrangement == ArrangementMode::Type) {
-        std::stable_sort(kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) {
-            const std::string_view x = m_items[a].kind.rawValueUtf8();
-            const std::string_view y = m_items[b].kind.rawValueUtf8();
-            return x != y ? x < y : byName(a, b);
-        });
+        if (ordered.size() > limit)
+            ordered.resize(limit);
+    } else if (arrangement == ArrangementMode::Alphabetical ||
+               arrangement == ArrangementMode::Tags) {
+        ordered = orderedKept(kept, m_byName);
     } else {
-        std::stable_sort(kept.begin(), kept.end(), byName);
+        ordered =
+            orderedKept(kept, arrangement == ArrangementMode::Type ? m_byType : m_byManualOrder);
+        // The list presentation reads alphabetically whatever the arrangement:
+        // sorted by name again, equal names keeping the arrangement's order.
+        if (presentation == PresentationMode::List)
+            std::stable_sort(ordered.begin(), ordered.end(), [this](qsizetype a, qsizetype b) {
+                return m_nameRank[size_t(a)] < m_nameRank[size_t(b)];
+            });
     }
-
-    const auto vantles = [this](const std::vector<qsizetype> &indices) {
-        QList<Vantle> list;
-        list.reserve(qsizetype(indices.size()));
-        for (const qsizetype i : indices)
-            list.append(m_items[i]);
-        return list;
-    };
 
     m_groups.clear();
     m_keyboardIndex.reset();
-    if (presentation == PresentationMode::List) {
-        if (!recent)
-            std::stable_sort(kept.begin(), kept.end(), byName);
-        m_displayed = vantles(kept);
-        return;
-    }
-    if (recent || m_currentFilter == u"favorites") {
-        m_displayed = vantles(kept);
+    if (presentation == PresentationMode::List || recent || m_currentFilter == u"favorites") {
+        m_displayed = std::move(ordered);
         return;
     }
 
     std::vector<qsizetype> favorites;
     std::vector<qsizetype> rest;
-    for (const qsizetype i : kept) {
+    for (const qsizetype i : ordered) {
         if (m_currentFilter == u"all" && m_items[i].isFavorite())
             favorites.push_back(i);
         else
@@ -204,46 +228,98 @@ void ShelfContent::rebuildItems(const QString &filterText)
     }
 
     if (arrangement == ArrangementMode::Tags) {
-        // The rest is in name order already, so each tag's members come out
-        // sorted by name, as the grouping by tags sorts them.
-        m_groups = VantleGroup::byTags(vantles(rest));
+        // The grouping by tags: one group a distinct tag in natural order,
+        // members in name order (the rest is in name order already), then the
+        // untagged ones.
+        QStringList tags;
+        QSet<QString> seen;
+        for (const qsizetype i : rest) {
+            for (const QString &tag : m_items[i].tags) {
+                if (!seen.contains(tag)) {
+                    seen.insert(tag);
+                    tags.append(tag);
+                }
+            }
+        }
+        std::stable_sort(tags.begin(), tags.end(), NaturalOrder::less);
+        QHash<QString, qsizetype> groupOf;
+        for (const QString &tag : std::as_const(tags)) {
+            groupOf.insert(tag, m_groups.size());
+            m_groups.append({tag, {}, u"tag:"_s + tag});
+        }
+        Group untagged{u"Untagged"_s, {}, u"untagged"_s};
+        for (const qsizetype i : rest) {
+            const QStringList &itemTags = m_items[i].tags;
+            if (itemTags.isEmpty())
+                untagged.items.push_back(i);
+            QSet<qsizetype> placed;
+            for (const QString &tag : itemTags) {
+                const qsizetype group = groupOf.value(tag);
+                if (!placed.contains(group)) {
+                    placed.insert(group);
+                    m_groups[group].items.push_back(i);
+                }
+            }
+        }
+        if (!untagged.items.empty())
+            m_groups.append(std::move(untagged));
     } else if (arrangement == ArrangementMode::Type) {
         for (const VantleKind kind : VantleKind::allCases()) {
-            std::vector<qsizetype> members;
-            std::copy_if(rest.cbegin(), rest.cend(), std::back_inserter(members),
+            Group group{kind.groupLabel(), {}, u"type:"_s + kind.rawValue()};
+            std::copy_if(rest.cbegin(), rest.cend(), std::back_inserter(group.items),
                          [&](qsizetype i) { return m_items[i].kind == kind; });
-            if (!members.empty())
-                m_groups.append(
-                    {kind.groupLabel(), vantles(members), u"type:"_s + kind.rawValue()});
+            if (!group.items.empty())
+                m_groups.append(std::move(group));
         }
     }
     if (!favorites.empty()) {
         if (m_groups.isEmpty() && !rest.empty())
-            m_groups.append({QString(), vantles(rest), std::nullopt});
-        m_groups.prepend({u"Favorites"_s, vantles(favorites), std::nullopt});
+            m_groups.append({QString(), rest, std::nullopt});
+        m_groups.prepend({u"Favorites"_s, std::move(favorites), std::nullopt});
     }
     if (m_groups.isEmpty()) {
-        m_displayed = vantles(rest);
+        m_displayed = std::move(rest);
     } else {
         m_displayed.clear();
-        for (const VantleGroup &group : std::as_const(m_groups))
-            m_displayed += group.items;
+        for (const Group &group : std::as_const(m_groups))
+            m_displayed.insert(m_displayed.end(), group.items.cbegin(), group.items.cend());
     }
+}
+
+QList<Vantle> ShelfContent::displayed() const
+{
+    QList<Vantle> result;
+    result.reserve(qsizetype(m_displayed.size()));
+    for (const qsizetype i : m_displayed)
+        result.append(m_items[i]);
+    return result;
+}
+
+QList<VantleGroup> ShelfContent::groups() const
+{
+    QList<VantleGroup> result;
+    for (const Group &group : m_groups) {
+        QList<Vantle> items;
+        for (const qsizetype i : group.items)
+            items.append(m_items[i]);
+        result.append({group.title, items, group.colorKey});
+    }
+    return result;
 }
 
 QList<ShelfSection> ShelfContent::sections() const
 {
-    const auto names = [](const QList<Vantle> &vantles) {
+    const auto names = [this](const std::vector<qsizetype> &indices) {
         QStringList list;
-        list.reserve(vantles.size());
-        for (const Vantle &vantle : vantles)
-            list.append(vantle.name);
+        list.reserve(qsizetype(indices.size()));
+        for (const qsizetype i : indices)
+            list.append(m_items[i].name);
         return list;
     };
     if (m_groups.isEmpty())
         return {ShelfSection{QString(), names(m_displayed)}};
     QList<ShelfSection> result;
-    for (const VantleGroup &group : m_groups)
+    for (const Group &group : m_groups)
         result.append(ShelfSection{group.title, names(group.items)});
     return result;
 }
@@ -252,7 +328,7 @@ qsizetype ShelfContent::flatIndex(qsizetype section, qsizetype item) const
 {
     qsizetype index = item;
     for (qsizetype s = 0; s < section && s < m_groups.size(); ++s)
-        index += m_groups[s].items.size();
+        index += qsizetype(m_groups[s].items.size());
     return index;
 }
 
@@ -260,16 +336,17 @@ std::pair<qsizetype, qsizetype> ShelfContent::indexPath(qsizetype index) const
 {
     qsizetype remaining = index;
     for (qsizetype s = 0; s < m_groups.size(); ++s) {
-        if (remaining < m_groups[s].items.size())
+        const auto size = qsizetype(m_groups[s].items.size());
+        if (remaining < size)
             return {s, remaining};
-        remaining -= m_groups[s].items.size();
+        remaining -= size;
     }
     return {0, index};
 }
 
 bool ShelfContent::moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *frames)
 {
-    const qsizetype count = m_displayed.size();
+    const auto count = qsizetype(m_displayed.size());
     if (count == 0)
         return false;
     if (!m_keyboardIndex) {
@@ -313,9 +390,9 @@ bool ShelfContent::moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *fram
 std::optional<Vantle> ShelfContent::selectionToOpen(std::optional<qsizetype> viewSelection) const
 {
     const std::optional<qsizetype> index = m_keyboardIndex ? m_keyboardIndex : viewSelection;
-    if (!index || *index < 0 || *index >= m_displayed.size())
+    if (!index || *index < 0 || *index >= qsizetype(m_displayed.size()))
         return std::nullopt;
-    return m_displayed[*index];
+    return m_items[m_displayed[size_t(*index)]];
 }
 
 bool ShelfContent::hasLocalMatch(const QString &text) const

@@ -3,7 +3,6 @@
 #include "core/model/sidebarentry.h"
 #include "core/model/vantlegroup.h"
 
-#include <QCollatorSortKey>
 #include <QList>
 #include <QRectF>
 #include <QUrl>
@@ -41,8 +40,26 @@ public:
     void applyStartupView();
 
     void rebuildItems(const QString &filterText);
-    const QList<Vantle> &displayed() const { return m_displayed; }
-    const QList<VantleGroup> &groups() const { return m_groups; }
+
+    // The Vantles shown, in display order across sections (a Vantle can be
+    // shown twice, under two tags).
+    qsizetype displayedCount() const { return qsizetype(m_displayed.size()); }
+    const Vantle &displayedVantle(qsizetype index) const
+    {
+        return m_items[m_displayed[size_t(index)]];
+    }
+    QList<Vantle> displayed() const;
+
+    // The sections; none means one untitled section of everything shown.
+    qsizetype groupCount() const { return m_groups.size(); }
+    const QString &groupTitle(qsizetype group) const { return m_groups[group].title; }
+    const std::optional<QString> &groupColorKey(qsizetype group) const
+    {
+        return m_groups[group].colorKey;
+    }
+    qsizetype groupSize(qsizetype group) const { return qsizetype(m_groups[group].items.size()); }
+    QList<VantleGroup> groups() const;
+
     // One section a group, or one untitled section of everything shown.
     QList<ShelfSection> sections() const;
 
@@ -72,17 +89,33 @@ private:
     bool passesTextTest(qsizetype item, const std::string &query) const;
     bool passesFilter(const Vantle &vantle) const;
 
+    // A group of the shown Vantles, as positions in the library.
+    struct Group {
+        QString title;
+        std::vector<qsizetype> items;
+        std::optional<QString> colorKey;
+    };
+
+    std::vector<qsizetype> orderedKept(const std::vector<char> &kept,
+                                       const std::vector<qsizetype> &order) const;
+
     Preferences &m_preferences;
     QList<Vantle> m_items;
+    // Library positions sorted once a library change: by name, by kind and
+    // name, by manual order (each stable), so a keystroke only picks.
+    std::vector<qsizetype> m_byName;
+    std::vector<qsizetype> m_byType;
+    std::vector<qsizetype> m_byManualOrder;
+    // Per library position: its name's place in name order (equal names, equal ranks).
+    std::vector<qsizetype> m_nameRank;
     // Per item: lower-cased, NFC-normalised UTF-8 of name, target, tags
     // joined with spaces and notes, each ended by '\0', in one buffer.
     std::string m_searchText;
     std::vector<size_t> m_searchOffsets;
-    std::vector<QCollatorSortKey> m_nameKeys;
 
     QList<SidebarEntry> m_sidebarEntries;
     QString m_currentFilter = QStringLiteral("all");
-    QList<Vantle> m_displayed;
-    QList<VantleGroup> m_groups;
+    std::vector<qsizetype> m_displayed;
+    QList<Group> m_groups;
     std::optional<qsizetype> m_keyboardIndex;
 };

@@ -1,13 +1,15 @@
 #include "core/shelf/shelfgeometry.h"
 
 #include "core/shelf/fontmetrics.h"
+#include "core/shelf/labellinecache.h"
 #include "core/shelf/vantlelabellayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
-                                     const FontMetrics &headerFont)
+                                     const FontMetrics &headerFont, LabelLineCache *cache,
+                                     const QString &fontKey)
 {
     ShelfGeometry geometry;
     const double H = in.horizontalDensity;
@@ -46,6 +48,12 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
     const double x0 = 10 + labelWidth;
     const double lineHeight = VantleLabelLayout::lineHeight(font);
 
+    const auto lineCount = [&](const QString &name) -> qsizetype {
+        if (cache)
+            return cache->lineCount(name, cell - 16, font, fontKey);
+        return VantleLabelLayout::wrap(name, cell - 16, font).count(u'\n') + 1;
+    };
+
     double y = 8;
     for (const ShelfSection &section : in.sections) {
         const double top = y;
@@ -59,10 +67,7 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
             } else {
                 qsizetype lines = 1;
                 for (qsizetype i = start; i < end; ++i)
-                    lines = std::max(
-                        lines,
-                        VantleLabelLayout::wrap(section.names[i], cell - 16, font).count(u'\n') +
-                            1);
+                    lines = std::max(lines, lineCount(section.names[i]));
                 rowHeight = lineHeight * double(lines) + 2 * inset + S + 4 + typeLine;
             }
             rowHeight = std::ceil(rowHeight);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class FontMetrics;
+class LabelLineCache;
 
 // One section of the shelf as the layout sees it.
 struct ShelfSection {
@@ -33,7 +34,9 @@ struct ShelfGeometry {
     int columns = 1;
     double labelWidth = 0;
 
-    // `font` measures names; `headerFont` measures section titles.
+    // `font` measures names; `headerFont` measures section titles. With a
+    // cache, names are wrapped once for a given width and font (`fontKey`).
     static ShelfGeometry compute(const Input &input, const FontMetrics &font,
-                                 const FontMetrics &headerFont);
+                                 const FontMetrics &headerFont, LabelLineCache *cache = nullptr,
+                                 const QString &fontKey = QString());
 };

@@ -1,0 +1,108 @@
+// One keystroke on the shelf: the filter text changes, the shown Vantles are
+// computed again, and the geometry of the result is laid out with a real
+// font, at 1,000, 10,000 and 100,000 items, in the grid and the list.
+//
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_shelf --benchmark_min_time=2
+//
+// The query alternates between a one-letter and a two-letter text, as typing
+// and deleting would, so every run filters the whole library.
+#include "bench/libraryfixture.h"
+#include "core/shelf/labellinecache.h"
+#include "core/shelf/shelfcontent.h"
+#include "core/shelf/shelfgeometry.h"
+#include "core/store/preferences.h"
+#include "platform/loginitems.h"
+#include "platform/memorydefaultsstore.h"
+#include "ui/shelf/qtfontmetrics.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class NoLoginItems : public LoginItems {
+public:
+    bool isEnabled() const override { return false; }
+    std::optional<QString> setEnabled(bool) override { return std::nullopt; }
+};
+
+void keystroke(benchmark::State &state, PresentationMode presentation, const QString &first,
+               const QString &second)
+{
+    MemoryDefaultsStore defaults;
+    NoLoginItems login;
+    Preferences preferences(defaults, login);
+    preferences.setPresentation(presentation);
+    ShelfContent content(preferences);
+    content.setItems(generatedLibrary(int(state.range(0))).items);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(12);
+    const QtFontMetrics metrics(font);
+    QFont headerFont = font;
+    headerFont.setWeight(QFont::Medium);
+    const QtFontMetrics headerMetrics(headerFont);
+
+    LabelLineCache cache;
+    const QString fontKey = font.toString();
+    bool flip = false;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        content.rebuildItems((flip = !flip) ? first : second);
+        const ShelfGeometry geometry =
+            ShelfGeometry::compute({.sections = content.sections(),
+                                    .width = 860,
+                                    .compact = presentation == PresentationMode::List},
+                                   metrics, headerMetrics, &cache, fontKey);
+        shown = content.displayed().size();
+        benchmark::DoNotOptimize(geometry);
+    }
+    state.counters["shown"] = double(shown);
+}
+
+void BM_KeystrokeGrid(benchmark::State &state)
+{
+    keystroke(state, PresentationMode::Grid, QStringLiteral("r"), QStringLiteral("re"));
+}
+
+void BM_KeystrokeList(benchmark::State &state)
+{
+    keystroke(state, PresentationMode::List, QStringLiteral("r"), QStringLiteral("re"));
+}
+
+// A selective query: what a user types to find one item.
+void BM_KeystrokeGridSelective(benchmark::State &state)
+{
+    keystroke(state, PresentationMode::Grid, QStringLiteral("kernel weekly"),
+              QStringLiteral("kernel weekl"));
+}
+
+} // namespace
+
+BENCHMARK(BM_KeystrokeGrid)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KeystrokeList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KeystrokeGridSelective)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
