@@ -46,6 +46,11 @@ void keystroke(benchmark::State &state, PresentationMode presentation, const QSt
 
     LabelLineCache cache;
     const QString fontKey = font.toString();
+    // The first layout after a library change wraps every name once; the
+    // keystrokes measured here come after it.
+    content.rebuildItems(QString());
+    ShelfGeometry::compute({.sections = content.sections(), .width = 860}, metrics, headerMetrics,
+                           &cache, fontKey);
     bool flip = false;
     qsizetype shown = 0;
     for (auto _ : state) {
@@ -55,7 +60,7 @@ void keystroke(benchmark::State &state, PresentationMode presentation, const QSt
                                     .width = 860,
                                     .compact = presentation == PresentationMode::List},
                                    metrics, headerMetrics, &cache, fontKey);
-        shown = content.displayed().size();
+        shown = content.displayedCount();
         benchmark::DoNotOptimize(geometry);
     }
     state.counters["shown"] = double(shown);
@@ -80,6 +85,25 @@ void BM_KeystrokeGridSelective(benchmark::State &state)
 
 } // namespace
 
+// The first layout of a library, every name wrapped (nothing cached).
+void BM_FirstGridLayout(benchmark::State &state)
+{
+    MemoryDefaultsStore defaults;
+    NoLoginItems login;
+    Preferences preferences(defaults, login);
+    ShelfContent content(preferences);
+    content.setItems(generatedLibrary(int(state.range(0))).items);
+    content.rebuildItems(QString());
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(12);
+    const QtFontMetrics metrics(font);
+    for (auto _ : state) {
+        LabelLineCache cache;
+        benchmark::DoNotOptimize(ShelfGeometry::compute(
+            {.sections = content.sections(), .width = 860}, metrics, metrics, &cache, {}));
+    }
+}
+
 BENCHMARK(BM_KeystrokeGrid)
     ->Arg(1000)
     ->Arg(10000)
@@ -88,6 +112,11 @@ BENCHMARK(BM_KeystrokeGrid)
     ->UseRealTime();
 BENCHMARK(BM_KeystrokeList)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstGridLayout)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

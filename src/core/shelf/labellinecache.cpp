@@ -13,7 +13,7 @@ int LabelLineCache::lineCount(const QString &name, double width, const FontMetri
     const auto found = m_counts.constFind(name);
     if (found != m_counts.cend())
         return *found;
-    const int lines = int(VantleLabelLayout::wrap(name, width, font).count(u'\n')) + 1;
+    const int lines = VantleLabelLayout::lineCount(name, width, font);
     m_counts.insert(name, lines);
     return lines;
 }

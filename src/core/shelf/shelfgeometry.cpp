@@ -51,7 +51,7 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
     const auto lineCount = [&](const QString &name) -> qsizetype {
         if (cache)
             return cache->lineCount(name, cell - 16, font, fontKey);
-        return VantleLabelLayout::wrap(name, cell - 16, font).count(u'\n') + 1;
+        return VantleLabelLayout::lineCount(name, cell - 16, font);
     };
 
     double y = 8;

@@ -97,3 +97,12 @@ QString wrap(const QString &text, double width, const FontMetrics &font)
 }
 
 } // namespace VantleLabelLayout
+
+int VantleLabelLayout::lineCount(const QString &text, double width, const FontMetrics &font)
+{
+    // Wrapping only ever joins the text's own pieces with single spaces, so a
+    // text that fits as it is makes one line.
+    if (font.width(text) <= std::max(width, 1.0))
+        return 1;
+    return int(wrap(text, width, font).count(u'\n')) + 1;
+}

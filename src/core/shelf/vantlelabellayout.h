@@ -13,6 +13,10 @@ namespace VantleLabelLayout {
 // last resort between any two characters.
 QString wrap(const QString &text, double width, const FontMetrics &font);
 
+// How many lines `wrap` makes of the text: the same answer, faster for the
+// common name that fits on one line.
+int lineCount(const QString &text, double width, const FontMetrics &font);
+
 // The height of one label line.
 double lineHeight(const FontMetrics &font);
 
