@@ -44,22 +44,18 @@ void keystroke(benchmark::State &state, PresentationMode presentation, const QSt
     headerFont.setWeight(QFont::Medium);
     const QtFontMetrics headerMetrics(headerFont);
 
-    LabelLineCache cache;
     const QString fontKey = font.toString();
     // The first layout after a library change wraps every name once; the
     // keystrokes measured here come after it.
+    const ShelfGeometry::Input input{.width = 860,
+                                     .compact = presentation == PresentationMode::List};
     content.rebuildItems(QString());
-    ShelfGeometry::compute({.sections = content.sections(), .width = 860}, metrics, headerMetrics,
-                           &cache, fontKey);
+    content.layout(input, metrics, headerMetrics, fontKey);
     bool flip = false;
     qsizetype shown = 0;
     for (auto _ : state) {
         content.rebuildItems((flip = !flip) ? first : second);
-        const ShelfGeometry geometry =
-            ShelfGeometry::compute({.sections = content.sections(),
-                                    .width = 860,
-                                    .compact = presentation == PresentationMode::List},
-                                   metrics, headerMetrics, &cache, fontKey);
+        const ShelfGeometry geometry = content.layout(input, metrics, headerMetrics, fontKey);
         shown = content.displayedCount();
         benchmark::DoNotOptimize(geometry);
     }

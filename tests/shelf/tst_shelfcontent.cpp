@@ -2,6 +2,7 @@
 #include "core/shelf/shelfgeometry.h"
 #include "core/store/preferences.h"
 #include "fakes/fakeloginitems.h"
+#include "fakes/fixedfontmetrics.h"
 #include "platform/memorydefaultsstore.h"
 
 #include <QTest>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void selectionToOpen();
     void listKeepsTheArrangementForEqualNames();
     void tagSectionsMatchTheGroupingByTags();
+    void cachedLayoutEqualsTheGeometryOfTheSections_data();
+    void cachedLayoutEqualsTheGeometryOfTheSections();
 };
 
 void TestShelfContent::sidebar_data()
@@ -445,6 +448,47 @@ void TestShelfContent::tagSectionsMatchTheGroupingByTags()
     f.content.setItems(items);
     f.shown(u"all"_s);
     QCOMPARE(f.content.groups(), VantleGroup::byTags(items));
+}
+
+void TestShelfContent::cachedLayoutEqualsTheGeometryOfTheSections_data()
+{
+    QTest::addColumn<PresentationMode>("presentation");
+    QTest::addColumn<ArrangementMode>("arrangement");
+    QTest::newRow("grid by type") << PresentationMode::Grid << ArrangementMode::Type;
+    QTest::newRow("grid with favourites")
+        << PresentationMode::Grid << ArrangementMode::Alphabetical;
+    QTest::newRow("list") << PresentationMode::List << ArrangementMode::Alphabetical;
+}
+
+void TestShelfContent::cachedLayoutEqualsTheGeometryOfTheSections()
+{
+    QFETCH(PresentationMode, presentation);
+    QFETCH(ArrangementMode, arrangement);
+    Fixture f;
+    f.preferences.setPresentation(presentation);
+    f.preferences.setArrangement(arrangement);
+    QList<Vantle> items = mixedLibrary();
+    items << make(u"a rather long name that wraps over lines"_s)
+          << make(u"HTMLParserWithNoSpaces"_s);
+    f.content.setItems(items);
+    const FixedFontMetrics font(7);
+    const FixedFontMetrics header(8);
+    for (const double width : {300.0, 520.0, 300.0}) {
+        for (const QString &query : {QString(), u"a"_s, u"e"_s}) {
+            f.shown(u"all"_s, query);
+            const ShelfGeometry::Input input{.width = width,
+                                             .compact = presentation == PresentationMode::List};
+            ShelfGeometry::Input plain = input;
+            plain.sections = f.content.sections();
+            const ShelfGeometry expected = ShelfGeometry::compute(plain, font, header);
+            const ShelfGeometry actual = f.content.layout(input, font, header, u"fixed 7"_s);
+            QCOMPARE(actual.frames, expected.frames);
+            QCOMPARE(actual.headers, expected.headers);
+            QCOMPARE(actual.size, expected.size);
+            QCOMPARE(actual.columns, expected.columns);
+            QCOMPARE(actual.labelWidth, expected.labelWidth);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShelfContent)

@@ -161,6 +161,8 @@ void TestShelfGeometry::wrap()
     QFETCH(double, width);
     QFETCH(QString, lines);
     QCOMPARE(VantleLabelLayout::wrap(name, width, FixedFontMetrics(7)), lines);
+    QCOMPARE(VantleLabelLayout::lineCount(name, width, FixedFontMetrics(7)),
+             int(lines.count(u'\n')) + 1);
 }
 
 void TestShelfGeometry::lineHeight()

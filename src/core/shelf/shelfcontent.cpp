@@ -34,6 +34,7 @@ ShelfContent::ShelfContent(Preferences &preferences)
 void ShelfContent::setItems(const QList<Vantle> &items)
 {
     m_items = items;
+    m_lineCounts.assign(static_cast<size_t>(items.size()), 0);
     m_searchText.clear();
     m_searchOffsets.clear();
     m_searchOffsets.reserve(static_cast<size_t>(items.size()) + 1);
@@ -322,6 +323,36 @@ QList<ShelfSection> ShelfContent::sections() const
     for (const Group &group : m_groups)
         result.append(ShelfSection{group.title, names(group.items)});
     return result;
+}
+
+ShelfGeometry ShelfContent::layout(ShelfGeometry::Input base, const FontMetrics &font,
+                                   const FontMetrics &headerFont, const QString &fontKey)
+{
+    base.sections.clear();
+    base.counts.clear();
+    if (m_groups.isEmpty()) {
+        base.sections.append(ShelfSection{QString(), {}});
+        base.counts.append(qsizetype(m_displayed.size()));
+    } else {
+        for (const Group &group : std::as_const(m_groups)) {
+            base.sections.append(ShelfSection{group.title, {}});
+            base.counts.append(qsizetype(group.items.size()));
+        }
+    }
+    base.lineCount = [&](qsizetype section, qsizetype item, double textWidth) {
+        if (textWidth != m_lineWidth || fontKey != m_lineFont) {
+            std::fill(m_lineCounts.begin(), m_lineCounts.end(), 0);
+            m_lineWidth = textWidth;
+            m_lineFont = fontKey;
+        }
+        const qsizetype position =
+            m_groups.isEmpty() ? m_displayed[size_t(item)] : m_groups[section].items[size_t(item)];
+        int &lines = m_lineCounts[size_t(position)];
+        if (lines == 0)
+            lines = m_lineCache.lineCount(m_items[position].name, textWidth, font, fontKey);
+        return lines;
+    };
+    return ShelfGeometry::compute(base, font, headerFont);
 }
 
 qsizetype ShelfContent::flatIndex(qsizetype section, qsizetype item) const

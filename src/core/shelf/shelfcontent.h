@@ -2,6 +2,8 @@
 
 #include "core/model/sidebarentry.h"
 #include "core/model/vantlegroup.h"
+#include "core/shelf/labellinecache.h"
+#include "core/shelf/shelfgeometry.h"
 
 #include <QList>
 #include <QRectF>
@@ -11,8 +13,8 @@
 #include <string>
 #include <vector>
 
+class FontMetrics;
 class Preferences;
-struct ShelfSection;
 
 // What the shelf shows, without any window: the sidebar rows, the filter, the
 // Vantles shown and their sections, and the keyboard selection. The window
@@ -63,6 +65,12 @@ public:
     // One section a group, or one untitled section of everything shown.
     QList<ShelfSection> sections() const;
 
+    // The geometry of what is shown. `base` carries width, presentation,
+    // densities, icon size and type line; names are wrapped once a width and
+    // font (`fontKey`) and remembered across keystrokes and library changes.
+    ShelfGeometry layout(ShelfGeometry::Input base, const FontMetrics &font,
+                         const FontMetrics &headerFont, const QString &fontKey);
+
     std::optional<qsizetype> keyboardIndex() const { return m_keyboardIndex; }
     void clearKeyboardSelection() { m_keyboardIndex.reset(); }
     // Moves the selection; `frames` are the item frames of the current
@@ -101,6 +109,12 @@ private:
 
     Preferences &m_preferences;
     QList<Vantle> m_items;
+    // Wrapped line counts by library position for m_lineWidth and m_lineFont
+    // (0: not known yet), backed by a cache by name that outlives the library.
+    std::vector<int> m_lineCounts;
+    double m_lineWidth = -1;
+    QString m_lineFont;
+    LabelLineCache m_lineCache;
     // Library positions sorted once a library change: by name, by kind and
     // name, by manual order (each stable), so a keystroke only picks.
     std::vector<qsizetype> m_byName;

@@ -48,26 +48,30 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
     const double x0 = 10 + labelWidth;
     const double lineHeight = VantleLabelLayout::lineHeight(font);
 
-    const auto lineCount = [&](const QString &name) -> qsizetype {
+    const auto lineCount = [&](qsizetype section, qsizetype item) -> qsizetype {
+        if (in.lineCount)
+            return in.lineCount(section, item, cell - 16);
+        const QString &name = in.sections[section].names[item];
         if (cache)
             return cache->lineCount(name, cell - 16, font, fontKey);
         return VantleLabelLayout::lineCount(name, cell - 16, font);
     };
 
     double y = 8;
-    for (const ShelfSection &section : in.sections) {
+    for (qsizetype s = 0; s < in.sections.size(); ++s) {
+        const qsizetype count = in.counts.isEmpty() ? in.sections[s].names.size() : in.counts[s];
         const double top = y;
         QList<QRectF> frames;
-        frames.reserve(section.names.size());
-        for (qsizetype start = 0; start < section.names.size(); start += columns) {
-            const qsizetype end = std::min<qsizetype>(start + columns, section.names.size());
+        frames.reserve(count);
+        for (qsizetype start = 0; start < count; start += columns) {
+            const qsizetype end = std::min<qsizetype>(start + columns, count);
             double rowHeight = 0;
             if (list) {
                 rowHeight = std::max(lineHeight + 6, S + 6);
             } else {
                 qsizetype lines = 1;
                 for (qsizetype i = start; i < end; ++i)
-                    lines = std::max(lines, lineCount(section.names[i]));
+                    lines = std::max(lines, lineCount(s, i));
                 rowHeight = lineHeight * double(lines) + 2 * inset + S + 4 + typeLine;
             }
             rowHeight = std::ceil(rowHeight);
@@ -77,7 +81,7 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
         }
         geometry.headers.append(QRectF(6, top, usable + 8, std::max(y - top - rowGap, 0.0)));
         geometry.frames.append(frames);
-        if (!list && !section.names.isEmpty())
+        if (!list && count > 0)
             y += 12 - 10 * V / 100;
     }
     geometry.size = QSizeF(width, std::max(y + 8, 1.0));

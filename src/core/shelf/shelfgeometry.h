@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <functional>
+
 class FontMetrics;
 class LabelLineCache;
 
@@ -26,6 +28,12 @@ struct ShelfGeometry {
         double verticalDensity = 63;
         double iconSize = 30;
         bool showType = false;
+        // A faster path for callers that know the line counts already: rows
+        // ask `lineCount(section, item, textWidth)` instead of wrapping names,
+        // and `counts` gives each section's number of items (its names may
+        // then be left empty).
+        std::function<int(qsizetype section, qsizetype item, double textWidth)> lineCount;
+        QList<qsizetype> counts;
     };
 
     QList<QList<QRectF>> frames;
