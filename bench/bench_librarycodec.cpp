@@ -6,33 +6,15 @@
 // Counters: file_MB (size of the pretty-printed file), bytes_per_second (file
 // bytes handled), peak_x_file (peak resident memory added while decoding and
 // encoding, as a multiple of the file size).
+#include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/json/jsoncodec.h"
 
 #include <QFile>
 
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <string>
 
 namespace {
-
-long statusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    }
-    return 0;
-}
-
-// Resets the peak resident size so that VmHWM measures what follows.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // The file's bytes as the store reads them: with room for the parser's padding
 // behind the end, so decoding reads them in place.
@@ -48,7 +30,7 @@ QByteArray fileFor(int count)
 
 void reportMemory(benchmark::State &state, long baselineKb, qsizetype fileSize)
 {
-    const long added = statusKilobytes("VmHWM:") - baselineKb;
+    const long added = BenchSupport::statusKilobytes("VmHWM:") - baselineKb;
     state.counters["peak_x_file"] = double(added) * 1024.0 / double(fileSize);
     state.counters["file_MB"] = double(fileSize) / 1e6;
     state.SetBytesProcessed(int64_t(state.iterations()) * fileSize);
@@ -58,8 +40,8 @@ void BM_Decode(benchmark::State &state)
 {
     const QByteArray file = fileFor(int(state.range(0)));
     JsonCodec codec;
-    resetPeakMemory();
-    const long baseline = statusKilobytes("VmRSS:");
+    BenchSupport::resetPeakMemory();
+    const long baseline = BenchSupport::statusKilobytes("VmRSS:");
     for (auto _ : state) {
         auto library = codec.decodeLibrary(file);
         benchmark::DoNotOptimize(library);
@@ -72,8 +54,8 @@ void BM_Encode(benchmark::State &state)
     const VantleLibrary library = generatedLibrary(int(state.range(0)));
     JsonCodec codec;
     qsizetype size = codec.encodeLibrary(library)->size();
-    resetPeakMemory();
-    const long baseline = statusKilobytes("VmRSS:");
+    BenchSupport::resetPeakMemory();
+    const long baseline = BenchSupport::statusKilobytes("VmRSS:");
     for (auto _ : state) {
         auto bytes = codec.encodeLibrary(library);
         benchmark::DoNotOptimize(bytes);
@@ -86,8 +68,8 @@ void BM_DecodeEncode(benchmark::State &state)
 {
     const QByteArray file = fileFor(int(state.range(0)));
     JsonCodec codec;
-    resetPeakMemory();
-    const long baseline = statusKilobytes("VmRSS:");
+    BenchSupport::resetPeakMemory();
+    const long baseline = BenchSupport::statusKilobytes("VmRSS:");
     for (auto _ : state) {
         auto library = codec.decodeLibrary(file);
         auto bytes = codec.encodeLibrary(*library);

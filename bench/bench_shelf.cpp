@@ -6,6 +6,7 @@
 //
 // The query alternates between a one-letter and a two-letter text, as typing
 // and deleting would, so every run filters the whole library.
+#include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/shelf/labellinecache.h"
 #include "core/shelf/shelfcontent.h"
@@ -22,17 +23,11 @@
 
 namespace {
 
-class NoLoginItems : public LoginItems {
-public:
-    bool isEnabled() const override { return false; }
-    std::optional<QString> setEnabled(bool) override { return std::nullopt; }
-};
-
 void keystroke(benchmark::State &state, PresentationMode presentation, const QString &first,
                const QString &second)
 {
     MemoryDefaultsStore defaults;
-    NoLoginItems login;
+    BenchSupport::NoLoginItems login;
     Preferences preferences(defaults, login);
     preferences.setPresentation(presentation);
     ShelfContent content(preferences);
@@ -85,7 +80,7 @@ void BM_KeystrokeGridSelective(benchmark::State &state)
 void BM_FirstGridLayout(benchmark::State &state)
 {
     MemoryDefaultsStore defaults;
-    NoLoginItems login;
+    BenchSupport::NoLoginItems login;
     Preferences preferences(defaults, login);
     ShelfContent content(preferences);
     content.setItems(generatedLibrary(int(state.range(0))).items);

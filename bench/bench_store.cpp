@@ -8,6 +8,7 @@
 // is read. BM_SaveAfterForeignWrite: another computer rewrote the file, so
 // the save reads, decodes and merges it first. peak_x_file: peak resident
 // memory added during the saves, as a multiple of the file's size.
+#include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/json/jsoncodec.h"
 #include "core/store/dodazevtore.h"
@@ -24,47 +25,16 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <string>
 
 namespace {
-
-class NoLoginItems : public LoginItems {
-public:
-    bool isEnabled() const override { return false; }
-    std::optional<QString> setEnabled(bool) override { return std::nullopt; }
-};
-
-class NoDialogs : public StoreDialogs {
-public:
-    std::optional<QString> chooseExistingFile(const QString &, const QString &,
-                                              const QString &) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseSaveFile(const QString &, const QString &) override { return {}; }
-    int ask(const QString &, const QString &, const QStringList &) override { return 2; }
-    void showError(const QString &, const QString &) override {}
-};
-
-long statusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    }
-    return 0;
-}
 
 struct StoreFixture {
     QTemporaryDir dir;
     MemoryDefaultsStore defaults;
-    NoLoginItems login;
+    BenchSupport::NoLoginItems login;
     Preferences preferences{defaults, login};
     InodeBookmarks bookmarks;
-    NoDialogs dialogs;
+    BenchSupport::NoDialogs dialogs;
     SystemClock clock;
     std::unique_ptr<DodazeVtore> store;
     QString file;
@@ -90,8 +60,8 @@ void runSaves(benchmark::State &state, bool foreignWrite)
         file.open(QIODevice::ReadOnly);
         foreign = file.readAll();
     }
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long baseline = statusKilobytes("VmRSS:");
+    BenchSupport::resetPeakMemory();
+    const long baseline = BenchSupport::statusKilobytes("VmRSS:");
     int n = 0;
     for (auto _ : state) {
         if (foreignWrite) {
@@ -110,7 +80,7 @@ void runSaves(benchmark::State &state, bool foreignWrite)
     const double fileSize = double(QFileInfo(fixture.file).size());
     state.counters["file_MB"] = fileSize / 1e6;
     state.counters["peak_x_file"] =
-        double(statusKilobytes("VmHWM:") - baseline) * 1024.0 / fileSize;
+        double(BenchSupport::statusKilobytes("VmHWM:") - baseline) * 1024.0 / fileSize;
 }
 
 void BM_SaveAfterEdit(benchmark::State &state)
