@@ -1,9 +1,8 @@
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/shelfgeometry.h"
 #include "core/store/preferences.h"
-#include "fakes/fakeloginitems.h"
+#include "fakes/fakepreferences.h"
 #include "fakes/fixedfontmetrics.h"
-#include "platform/memorydefaultsstore.h"
 
 #include <QTest>
 
@@ -11,10 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture {
-    MemoryDefaultsStore defaults;
-    FakeLoginItems login;
-    Preferences preferences{defaults, login};
+struct Fixture : FakePreferences {
     ShelfContent content{preferences};
 
     QStringList shown(const QString &filter, const QString &text = QString())

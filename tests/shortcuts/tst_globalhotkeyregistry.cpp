@@ -21,6 +21,14 @@ struct Fired {
     }
 };
 
+// A registry over a recording system and log.
+struct Fixture {
+    FakeHotKeySystem system;
+    FakeSystemLog log;
+    GlobalHotKeyRegistry registry{system, log};
+    Fired fired;
+};
+
 } // namespace
 
 class TestGlobalHotKeyRegistry : public QObject {
@@ -57,10 +65,8 @@ void TestGlobalHotKeyRegistry::signatureIsVNTL()
 
 void TestGlobalHotKeyRegistry::registersAndDispatchesLater()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QCOMPARE(system.registered.value(1), (FakeHotKeySystem::Combination{44, 256}));
     QCOMPARE(system.signatures.value(1), vntl);
@@ -74,10 +80,8 @@ void TestGlobalHotKeyRegistry::registersAndDispatchesLater()
 
 void TestGlobalHotKeyRegistry::disabledShortcutFreesTheIdentifier()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::disabled(), fired.actionFor(1)));
     QVERIFY(!system.registered.contains(1));
@@ -89,10 +93,8 @@ void TestGlobalHotKeyRegistry::disabledShortcutFreesTheIdentifier()
 
 void TestGlobalHotKeyRegistry::reRegisteringReplaces()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(2, KeyboardShortcut::addDefault(), fired.actionFor(2)));
     QVERIFY(registry.registerShortcut(2, KeyboardShortcut::favoriteDefault(), fired.actionFor(2)));
     QCOMPARE(system.registered.size(), 1);
@@ -102,10 +104,8 @@ void TestGlobalHotKeyRegistry::reRegisteringReplaces()
 
 void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut{44, 256, u"old"_s}, fired.actionFor(1)));
     system.refuse(44, 256);
     system.refusalStatus = -9878;
@@ -119,10 +119,8 @@ void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce()
 
 void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(2, KeyboardShortcut::addDefault(), fired.actionFor(2)));
     registry.setSuspended(true);
     QVERIFY(system.registered.isEmpty());
@@ -140,10 +138,8 @@ void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
 
 void TestGlobalHotKeyRegistry::resumeThatFailsDropsTheIdentifier()
 {
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     registry.setSuspended(true);
     system.refuse(44, 256); // another program took it meanwhile
@@ -178,9 +174,8 @@ void TestGlobalHotKeyRegistry::probe()
     QFETCH(bool, refused);
     QFETCH(bool, available);
     QFETCH(QStringList, calls);
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     registry.setSuspended(suspended);
     if (refused)
         system.refuse(49, 768);
@@ -206,10 +201,8 @@ void TestGlobalHotKeyRegistry::foreignOrUnknownPressesAreNotHandled()
 {
     QFETCH(quint32, signature);
     QFETCH(quint32, id);
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QCOMPARE(system.press(signature, id), HotKeySystem::eventNotHandledErr);
     QCoreApplication::processEvents();
@@ -239,10 +232,8 @@ void TestGlobalHotKeyRegistry::recordingNotification()
     QFETCH(QVariantList, objects);
     QFETCH(bool, suspended);
     QFETCH(QStringList, calls);
-    FakeHotKeySystem system;
-    FakeSystemLog log;
-    GlobalHotKeyRegistry registry(system, log);
-    Fired fired;
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     for (const QVariant &object : std::as_const(objects))
         ShortcutRecordingState::post(object);

@@ -1,7 +1,6 @@
 #include "core/json/jsoncodec.h"
 #include "core/store/preferences.h"
-#include "fakes/fakeloginitems.h"
-#include "platform/memorydefaultsstore.h"
+#include "fakes/fakepreferences.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,10 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A preferences object over an empty in-memory store, counting notifications.
-struct Fixture {
-    MemoryDefaultsStore defaults;
-    FakeLoginItems login;
-    Preferences preferences{defaults, login};
+struct Fixture : FakePreferences {
     int notifications = 0;
     Fixture()
     {
