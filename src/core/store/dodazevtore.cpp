@@ -81,10 +81,16 @@ DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
             *error = file.errorString();
         return ReadOutcome::Unreadable;
     }
-    // Room behind the bytes lets the codec read them in place.
+    // Room behind the bytes lets the codec read them in place, without a copy.
     QByteArray bytes;
     bytes.reserve(file.size() + JsonCodec::readingPadding());
-    bytes.append(file.readAll());
+    bytes.resize(file.size());
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        return ReadOutcome::Unreadable;
+    }
     auto decoded = m_codec.decodeLibrary(bytes);
     if (!decoded) {
         if (error)
