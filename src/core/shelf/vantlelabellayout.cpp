@@ -34,10 +34,27 @@ QString markBreaks(const QString &text)
 {
     static const QRegularExpression lowerThenCapital(uR"(([\p{Ll}\p{N}])([\p{Lu}]))"_s);
     static const QRegularExpression capitalsThenWord(uR"(([\p{Lu}])([\p{Lu}][\p{Ll}]))"_s);
+    // Both patterns need a capital and the last pass needs a character that
+    // is neither alphanumeric nor white space: most names skip both.
+    bool mayHaveCapital = false;
+    bool mayHavePunctuation = false;
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            mayHaveCapital = mayHavePunctuation = true;
+            break;
+        }
+        mayHaveCapital = mayHaveCapital || c.isUpper() || c.isTitleCase();
+        mayHavePunctuation = mayHavePunctuation || !(c.isLetterOrNumber() || c.isSpace());
+    }
+
     const QString mark(QChar{breakMark});
     QString marked = text;
-    marked.replace(lowerThenCapital, u"\\1"_s + mark + u"\\2"_s);
-    marked.replace(capitalsThenWord, u"\\1"_s + mark + u"\\2"_s);
+    if (mayHaveCapital) {
+        marked.replace(lowerThenCapital, u"\\1"_s + mark + u"\\2"_s);
+        marked.replace(capitalsThenWord, u"\\1"_s + mark + u"\\2"_s);
+    }
+    if (!mayHavePunctuation)
+        return marked;
 
     QString result;
     result.reserve(marked.size() + 8);
