@@ -8,7 +8,6 @@
 // and deleting would, so every run filters the whole library.
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
-#include "core/shelf/labellinecache.h"
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/shelfgeometry.h"
 #include "core/store/preferences.h"
@@ -88,10 +87,10 @@ void BM_FirstGridLayout(benchmark::State &state)
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(12);
     const QtFontMetrics metrics(font);
+    // Without remembered line counts every name is wrapped, as on the first layout.
     for (auto _ : state) {
-        LabelLineCache cache;
         benchmark::DoNotOptimize(ShelfGeometry::compute(
-            {.sections = content.sections(), .width = 860}, metrics, metrics, &cache, {}));
+            {.sections = content.sections(), .width = 860}, metrics, metrics));
     }
 }
 

@@ -114,8 +114,6 @@ public:
         }
     }
 
-    std::string_view name(size_t index) const { return m_names[index]; }
-
     // Throws for the first required member (a bit set in `required`) that is not
     // in `seen`.
     void requireAll(quint64 seen, quint64 required, const Path &path) const

@@ -1,15 +1,13 @@
 #include "core/shelf/shelfgeometry.h"
 
 #include "core/shelf/fontmetrics.h"
-#include "core/shelf/labellinecache.h"
 #include "core/shelf/vantlelabellayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
-                                     const FontMetrics &headerFont, LabelLineCache *cache,
-                                     const QString &fontKey)
+                                     const FontMetrics &headerFont)
 {
     ShelfGeometry geometry;
     const double H = in.horizontalDensity;
@@ -52,8 +50,6 @@ ShelfGeometry ShelfGeometry::compute(const Input &in, const FontMetrics &font,
         if (in.lineCount)
             return in.lineCount(section, item, cell - 16);
         const QString &name = in.sections[section].names[item];
-        if (cache)
-            return cache->lineCount(name, cell - 16, font, fontKey);
         return VantleLabelLayout::lineCount(name, cell - 16, font);
     };
 

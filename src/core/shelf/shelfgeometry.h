@@ -8,7 +8,6 @@
 #include <functional>
 
 class FontMetrics;
-class LabelLineCache;
 
 // One section of the shelf as the layout sees it.
 struct ShelfSection {
@@ -42,9 +41,7 @@ struct ShelfGeometry {
     int columns = 1;
     double labelWidth = 0;
 
-    // `font` measures names; `headerFont` measures section titles. With a
-    // cache, names are wrapped once for a given width and font (`fontKey`).
+    // `font` measures names; `headerFont` measures section titles.
     static ShelfGeometry compute(const Input &input, const FontMetrics &font,
-                                 const FontMetrics &headerFont, LabelLineCache *cache = nullptr,
-                                 const QString &fontKey = QString());
+                                 const FontMetrics &headerFont);
 };

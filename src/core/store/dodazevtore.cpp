@@ -173,20 +173,29 @@ void DodazeVtore::save()
             break;
         }
     }
-    m_library.savedAt = m_services.clock.now();
-    m_library.settings = m_services.preferences.syncedSettings();
-    if (const auto error = writeLibrary(path, m_library))
+    stampForWriting(m_library);
+    if (const auto error = writeStamped(path, m_library))
         showError(u"Could not save Dodazev"_s, *error);
     m_lastStamp = stamp(path);
 }
 
+void DodazeVtore::stampForWriting(VantleLibrary &library) const
+{
+    library.savedAt = m_services.clock.now();
+    library.settings = m_services.preferences.syncedSettings();
+}
+
 std::optional<QString> DodazeVtore::writeLibrary(const QString &path, VantleLibrary library)
+{
+    stampForWriting(library);
+    return writeStamped(path, library);
+}
+
+std::optional<QString> DodazeVtore::writeStamped(const QString &path, const VantleLibrary &library)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return u"The folder “%1” could not be created."_s.arg(folder);
-    library.savedAt = m_services.clock.now();
-    library.settings = m_services.preferences.syncedSettings();
     const auto bytes = m_codec.encodeLibrary(library);
     if (!bytes)
         return bytes.error();

@@ -96,8 +96,12 @@ private:
     enum class ReadOutcome { Decoded, Missing, Unreadable };
     ReadOutcome read(const QString &path, std::optional<VantleLibrary> &library,
                      QString *error = nullptr);
-    // Writes a copy of `library` with savedAt now and the current settings.
+    // savedAt now and the settings captured from the preferences.
+    void stampForWriting(VantleLibrary &library) const;
+    // Writes a copy of `library`, stamped.
     std::optional<QString> writeLibrary(const QString &path, VantleLibrary library);
+    // Writes `library` as it is.
+    std::optional<QString> writeStamped(const QString &path, const VantleLibrary &library);
     // Keeps an unreadable data file beside itself before it is written over.
     bool setAsideUnreadable(const QString &path);
     void applySettings(const std::optional<SyncedSettings> &settings);
