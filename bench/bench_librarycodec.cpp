@@ -36,7 +36,8 @@ void reportMemory(benchmark::State &state, long baselineKb, qsizetype fileSize)
     state.SetBytesProcessed(int64_t(state.iterations()) * fileSize);
 }
 
-void BM_Decode(benchmark::State &state)
+// Reads the file, and with `writeBack` writes the library back as a save does.
+void readFile(benchmark::State &state, bool writeBack)
 {
     const QByteArray file = fileFor(int(state.range(0)));
     JsonCodec codec;
@@ -44,9 +45,18 @@ void BM_Decode(benchmark::State &state)
     const long baseline = BenchSupport::statusKilobytes("VmRSS:");
     for (auto _ : state) {
         auto library = codec.decodeLibrary(file);
+        if (writeBack) {
+            auto bytes = codec.encodeLibrary(*library);
+            benchmark::DoNotOptimize(bytes);
+        }
         benchmark::DoNotOptimize(library);
     }
     reportMemory(state, baseline, file.size());
+}
+
+void BM_Decode(benchmark::State &state)
+{
+    readFile(state, false);
 }
 
 void BM_Encode(benchmark::State &state)
@@ -66,16 +76,7 @@ void BM_Encode(benchmark::State &state)
 // What a save does with the codec: read the file, then write the library back.
 void BM_DecodeEncode(benchmark::State &state)
 {
-    const QByteArray file = fileFor(int(state.range(0)));
-    JsonCodec codec;
-    BenchSupport::resetPeakMemory();
-    const long baseline = BenchSupport::statusKilobytes("VmRSS:");
-    for (auto _ : state) {
-        auto library = codec.decodeLibrary(file);
-        auto bytes = codec.encodeLibrary(*library);
-        benchmark::DoNotOptimize(bytes);
-    }
-    reportMemory(state, baseline, file.size());
+    readFile(state, true);
 }
 
 } // namespace
