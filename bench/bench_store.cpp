@@ -14,10 +14,10 @@
 #include "core/store/dodazevtore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
+#include "platform/dialogs.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/loginitems.h"
 #include "platform/memorydefaultsstore.h"
-#include "platform/storedialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/dialogs.h"
 #include "platform/loginitems.h"
-#include "platform/storedialogs.h"
 
 #include <fstream>
 #include <string>
@@ -33,7 +33,7 @@ public:
     std::optional<QString> setEnabled(bool) override { return std::nullopt; }
 };
 
-class NoDialogs : public StoreDialogs {
+class NoDialogs : public Dialogs {
 public:
     std::optional<QString> chooseExistingFile(const QString &, const QString &,
                                               const QString &) override
@@ -46,6 +46,8 @@ public:
     }
     int ask(const QString &, const QString &, const QStringList &) override { return 2; }
     void showError(const QString &, const QString &) override {}
+    std::optional<QString> chooseLocation(bool) override { return {}; }
+    void beep() override {}
 };
 
 } // namespace BenchSupport

@@ -2,8 +2,8 @@
 #include "core/store/dodazevtore.h"
 #include "core/store/preferences.h"
 #include "fakes/fakeclock.h"
+#include "fakes/fakedialogs.h"
 #include "fakes/fakeloginitems.h"
-#include "fakes/fakestoredialogs.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
 
@@ -24,7 +24,7 @@ struct Fixture {
     FakeLoginItems login;
     Preferences preferences{defaults, login};
     InodeBookmarks bookmarks;
-    FakeStoreDialogs dialogs;
+    FakeDialogs dialogs;
     FakeClock clock;
     std::unique_ptr<DodazeVtore> store;
     int changes = 0;

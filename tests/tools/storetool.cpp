@@ -18,10 +18,10 @@
 #include "core/store/dodazevtore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
+#include "platform/dialogs.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
-#include "platform/storedialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,7 +56,7 @@ private:
     qint64 m_current = 0;
 };
 
-class SilentDialogs : public StoreDialogs {
+class SilentDialogs : public Dialogs {
 public:
     std::optional<QString> chooseExistingFile(const QString &, const QString &,
                                               const QString &) override
@@ -69,6 +69,8 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(message), qPrintable(description));
     }
+    std::optional<QString> chooseLocation(bool) override { return {}; }
+    void beep() override {}
 };
 
 void logLine(QFile &log, const QJsonObject &entry)

@@ -6,7 +6,7 @@
 #include "core/support/atomicfile.h"
 #include "core/support/clock.h"
 #include "platform/bookmarks.h"
-#include "platform/storedialogs.h"
+#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>

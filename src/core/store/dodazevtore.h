@@ -14,7 +14,7 @@
 class Bookmarks;
 class Clock;
 class Preferences;
-class StoreDialogs;
+class Dialogs;
 
 // The library in memory and its data file on disk. Finds the file, reads it at
 // start, writes it after every change (reading and merging it first), polls it
@@ -27,7 +27,7 @@ public:
     struct Services {
         Preferences &preferences;
         Bookmarks &bookmarks;
-        StoreDialogs &dialogs;
+        Dialogs &dialogs;
         const Clock &clock;
     };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/storedialogs.h"
+#include "platform/dialogs.h"
 
 // Answers panels and alerts as a test says, and records what was shown.
-class FakeStoreDialogs : public StoreDialogs {
+class FakeDialogs : public Dialogs {
 public:
     std::optional<QString> chooseExistingFile(const QString &title, const QString &,
                                               const QString &) override
@@ -25,9 +25,17 @@ public:
     {
         errors << message + u": " + description;
     }
+    std::optional<QString> chooseLocation(bool folders) override
+    {
+        shown << (folders ? QStringLiteral("choose folder") : QStringLiteral("choose file"));
+        return location;
+    }
+    void beep() override { ++beeps; }
 
     std::optional<QString> existingFile;
     std::optional<QString> saveFile;
+    std::optional<QString> location;
+    int beeps = 0;
     int answer = 2;
     QStringList shown;
     QStringList errors;

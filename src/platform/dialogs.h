@@ -5,11 +5,11 @@
 
 #include <optional>
 
-// The panels and alerts the library store shows the user. The Qt widgets
-// implementation comes with the windows; tests answer with a fake.
-class StoreDialogs {
+// The panels and alerts the program shows the user: Qt widgets in the
+// program, a fake that answers as told in tests.
+class Dialogs {
 public:
-    virtual ~StoreDialogs() = default;
+    virtual ~Dialogs() = default;
 
     // An open panel for one JSON file; the chosen path, or none when cancelled.
     virtual std::optional<QString> chooseExistingFile(const QString &title, const QString &prompt,
@@ -22,4 +22,8 @@ public:
                     const QStringList &buttons) = 0;
     // An alert with one button.
     virtual void showError(const QString &message, const QString &description) = 0;
+    // An open panel for a destination that moved: folders only or files only.
+    virtual std::optional<QString> chooseLocation(bool folders) = 0;
+    // The system beep: nothing usable was there.
+    virtual void beep() = 0;
 };

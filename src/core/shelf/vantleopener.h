@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/model/vantle.h"
+
+#include <functional>
+
+class Dialogs;
+class DodazeVtore;
+class Workspace;
+
+// Opens a Vantle: where it is on this computer (the store resolves it), with
+// which program (a terminal, the chosen application or the default handler),
+// then records the opening. A destination that is missing here is located
+// again by the user and remembered as a replacement.
+class VantleOpener {
+public:
+    VantleOpener(DodazeVtore &store, Workspace &workspace, Dialogs &dialogs);
+
+    // Runs after a Vantle was handed over unless the shelf is kept visible.
+    std::function<void()> hideShelf;
+
+    void open(const Vantle &vantle, bool keepVisible);
+    // The missing-destination alert and, on "Locate…", the open panel.
+    void locate(const Vantle &vantle);
+
+private:
+    DodazeVtore &m_store;
+    Workspace &m_workspace;
+    Dialogs &m_dialogs;
+};

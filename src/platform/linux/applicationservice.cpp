@@ -1,0 +1,135 @@
+#include "platform/linux/applicationservice.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+class FreedesktopApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    explicit FreedesktopApplicationAdaptor(ApplicationService *service)
+        : QDBusAbstractAdaptor(service)
+        , m_service(service)
+    {}
+
+    // Handlers run after the reply is sent: one may open a modal dialog, and
+    // the caller should not wait for the user to answer it.
+    void later(std::function<void()> work)
+    {
+        QMetaObject::invokeMethod(m_service, std::move(work), Qt::QueuedConnection);
+    }
+
+public Q_SLOTS:
+    void Activate(const QVariantMap &)
+    {
+        later([service = m_service] {
+            if (service->onActivate)
+                service->onActivate();
+        });
+    }
+    void Open(const QStringList &uris, const QVariantMap &)
+    {
+        QList<QUrl> urls;
+        for (const QString &uri : uris) {
+            const QUrl url(uri, QUrl::StrictMode);
+            if (url.isValid() && !url.scheme().isEmpty())
+                urls << url;
+        }
+        later([service = m_service, urls] {
+            if (service->onOpen)
+                service->onOpen(urls);
+        });
+    }
+    void ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
+    {
+        later([service = m_service, name] {
+            if (service->onAction)
+                service->onAction(name);
+        });
+    }
+
+private:
+    ApplicationService *m_service;
+};
+
+} // namespace
+
+ApplicationService::ApplicationService(QObject *parent)
+    : QObject(parent)
+{
+    new FreedesktopApplicationAdaptor(this);
+}
+
+ApplicationService::~ApplicationService()
+{
+    if (m_registered) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterObject(objectPath());
+        bus.unregisterService(serviceName());
+    }
+}
+
+ApplicationService::Registration ApplicationService::registerOnSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Registration::NoBus;
+    if (!bus.registerObject(objectPath(), this, QDBusConnection::ExportAdaptors))
+        return Registration::NoBus;
+    if (!bus.registerService(serviceName())) {
+        bus.unregisterObject(objectPath());
+        return Registration::NameTaken;
+    }
+    m_registered = true;
+    return Registration::Registered;
+}
+
+bool ApplicationService::forward(const QList<QUrl> &urls)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    const QString interface = QStringLiteral("org.freedesktop.Application");
+    QDBusMessage message;
+    if (urls.isEmpty()) {
+        message = QDBusMessage::createMethodCall(serviceName(), objectPath(), interface,
+                                                 QStringLiteral("Activate"));
+        message << QVariantMap();
+    } else {
+        QStringList uris;
+        for (const QUrl &url : urls)
+            uris << QString::fromUtf8(url.toEncoded());
+        message = QDBusMessage::createMethodCall(serviceName(), objectPath(), interface,
+                                                 QStringLiteral("Open"));
+        message << uris << QVariantMap();
+    }
+    return bus.call(message, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+QList<QUrl> ApplicationService::urlsFromArguments(const QStringList &arguments)
+{
+    QList<QUrl> urls;
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty() || argument.startsWith(u'-'))
+            continue;
+        const QUrl url(argument, QUrl::StrictMode);
+        // "C:" style schemes do not occur here; a scheme of two or more letters
+        // with something after it is a link, anything else a path.
+        if (url.isValid() && url.scheme().size() > 1 && !QFileInfo::exists(argument))
+            urls << url;
+        else
+            urls << QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
+    }
+    return urls;
+}
+
+#include "applicationservice.moc"

@@ -1,0 +1,52 @@
+#include "platform/linux/gioworkspace.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+namespace {
+
+bool finish(gboolean launched, GError *error)
+{
+    if (error)
+        g_error_free(error);
+    return launched;
+}
+
+} // namespace
+
+bool GioWorkspace::open(const QUrl &url)
+{
+    GError *error = nullptr;
+    const QByteArray uri = url.toEncoded();
+    return finish(g_app_info_launch_default_for_uri(uri.constData(), nullptr, &error), error);
+}
+
+bool GioWorkspace::open(const QUrl &url, const QString &applicationPath)
+{
+    GDesktopAppInfo *info =
+        g_desktop_app_info_new_from_filename(applicationPath.toUtf8().constData());
+    if (!info)
+        return open(url);
+    const QByteArray uri = url.toEncoded();
+    GList *uris = g_list_append(nullptr, const_cast<char *>(uri.constData()));
+    GError *error = nullptr;
+    const gboolean launched = g_app_info_launch_uris(G_APP_INFO(info), uris, nullptr, &error);
+    g_list_free(uris);
+    g_object_unref(info);
+    return finish(launched, error);
+}
+
+bool GioWorkspace::openInTerminal(const QUrl &folder)
+{
+    QString terminal = qEnvironmentVariable("TERMINAL");
+    if (terminal.isEmpty())
+        terminal = QStringLiteral("x-terminal-emulator");
+    const QString program = QStandardPaths::findExecutable(terminal);
+    if (program.isEmpty())
+        return false;
+    // The folder is the working directory, never an argument a shell could read.
+    return QProcess::startDetached(program, {}, folder.toLocalFile());
+}

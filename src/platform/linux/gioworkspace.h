@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/workspace.h"
+
+// Opening through GIO: the default application for a URI (mimeapps.list and
+// the desktop files of the XDG data folders decide), a desktop file's
+// application, and $TERMINAL (else x-terminal-emulator) for folders.
+class GioWorkspace : public Workspace {
+public:
+    bool open(const QUrl &url) override;
+    bool open(const QUrl &url, const QString &applicationPath) override;
+    bool openInTerminal(const QUrl &folder) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWindow;
+
+// What the program asks of the desktop's window manager beyond Qt.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // A compositor draws translucent windows; without one they are opaque.
+    virtual bool isCompositing() const = 0;
+    // The window appears on every virtual desktop.
+    virtual void setOnAllDesktops(QWindow &window) = 0;
+};

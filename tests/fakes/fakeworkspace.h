@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/workspace.h"
+
+#include <QStringList>
+
+// Records what would have been opened, one line a request:
+// "open <url>", "open <url> with <app>", "terminal <folder>" (URLs encoded).
+class FakeWorkspace : public Workspace {
+public:
+    bool open(const QUrl &url) override
+    {
+        requests << u"open " + url.toString(QUrl::FullyEncoded);
+        return true;
+    }
+    bool open(const QUrl &url, const QString &applicationPath) override
+    {
+        requests << u"open " + url.toString(QUrl::FullyEncoded) + u" with " + applicationPath;
+        return true;
+    }
+    bool openInTerminal(const QUrl &folder) override
+    {
+        requests << u"terminal " + folder.toString(QUrl::FullyEncoded);
+        return true;
+    }
+
+    QStringList requests;
+};

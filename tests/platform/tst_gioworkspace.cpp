@@ -1,0 +1,145 @@
+#include "platform/linux/gioworkspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Real GIO against desktop files of our own: every XDG folder points into a
+// temporary folder, and the handlers are scripts that write their arguments
+// and working folder to a log.
+class TestGioWorkspace : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void write(const QString &relative, const QByteArray &text, bool executable = false)
+    {
+        QDir(m_dir.path()).mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+
+    // A handler whose script appends "<name>: <cwd> | <arguments>" to log.
+    void handler(const QString &name, const QByteArray &mimeTypes)
+    {
+        const QByteArray script = "#!/bin/sh\necho \"" + name.toUtf8() + ": $(pwd) | $*\" >> '" +
+                                  path(u"log"_s).toUtf8() + "'\n";
+        write(u"bin/"_s + name, script, true);
+        write(u"data/applications/"_s + name + u".desktop"_s,
+              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" +
+                  path(u"bin/"_s + name).toUtf8() + " %U\nMimeType=" + mimeTypes + "\n");
+    }
+
+    QStringList log() const
+    {
+        QFile file(path(u"log"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // GIO reads these once, at its first use, which comes after this.
+        qputenv("HOME", path(u"home"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", path(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", path(u"system"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", path(u"config"_s).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", path(u"system-config"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", path(u"cache"_s).toUtf8());
+        qputenv("BROWSER", path(u"bin/browser"_s).toUtf8());
+        handler(u"browser"_s, "x-scheme-handler/https;x-scheme-handler/http;");
+        handler(u"viewer"_s, "text/plain;inode/directory;");
+        handler(u"editor"_s, "text/plain;");
+        write(u"config/mimeapps.list"_s, "[Default Applications]\n"
+                                         "x-scheme-handler/https=browser.desktop\n"
+                                         "text/plain=viewer.desktop\n"
+                                         "inode/directory=viewer.desktop\n");
+        const QString update = QStandardPaths::findExecutable(u"update-desktop-database"_s);
+        QVERIFY2(!update.isEmpty(), "update-desktop-database (desktop-file-utils) is missing");
+        QCOMPARE(QProcess::execute(update, {path(u"data/applications"_s)}), 0);
+        write(u"Documents/notes.txt"_s, "hello\n");
+        QDir(m_dir.path()).mkpath(u"Projects/Dodazev"_s);
+    }
+
+    void init() { QFile::remove(path(u"log"_s)); }
+
+    void defaultHandlerForAWebAddress()
+    {
+        GioWorkspace workspace;
+        QVERIFY(workspace.open(QUrl(u"https://example.com/a?b=c"_s)));
+        QTRY_COMPARE(log().size(), 1);
+        QVERIFY2(log().first().startsWith(u"browser: "_s), qPrintable(log().first()));
+        QVERIFY(log().first().endsWith(u"| https://example.com/a?b=c"_s));
+    }
+
+    void defaultHandlerForAFile()
+    {
+        GioWorkspace workspace;
+        const QUrl file = QUrl::fromLocalFile(path(u"Documents/notes.txt"_s));
+        QVERIFY(workspace.open(file));
+        QTRY_COMPARE(log().size(), 1);
+        QVERIFY2(log().first().startsWith(u"viewer: "_s), qPrintable(log().first()));
+        QVERIFY(log().first().contains(u"notes.txt"_s));
+    }
+
+    void chosenApplication()
+    {
+        GioWorkspace workspace;
+        const QUrl file = QUrl::fromLocalFile(path(u"Documents/notes.txt"_s));
+        QVERIFY(workspace.open(file, path(u"data/applications/editor.desktop"_s)));
+        QTRY_COMPARE(log().size(), 1);
+        QVERIFY2(log().first().startsWith(u"editor: "_s), qPrintable(log().first()));
+    }
+
+    void missingApplicationFallsBackToTheDefault()
+    {
+        GioWorkspace workspace;
+        const QUrl file = QUrl::fromLocalFile(path(u"Documents/notes.txt"_s));
+        QVERIFY(workspace.open(file, path(u"data/applications/gone.desktop"_s)));
+        QTRY_COMPARE(log().size(), 1);
+        QVERIFY(log().first().startsWith(u"viewer: "_s));
+    }
+
+    void terminalStartsInTheFolderWithoutArguments()
+    {
+        write(u"bin/term"_s,
+              "#!/bin/sh\necho \"term: $(pwd) | $#\" >> '" + path(u"log"_s).toUtf8() + "'\n", true);
+        qputenv("TERMINAL", path(u"bin/term"_s).toUtf8());
+        GioWorkspace workspace;
+        // A folder name a shell would misread stays a plain working directory.
+        QDir(m_dir.path()).mkpath(u"Projects/a b; touch x"_s);
+        const QString folder = path(u"Projects/a b; touch x"_s);
+        QVERIFY(workspace.openInTerminal(QUrl::fromLocalFile(folder)));
+        QTRY_COMPARE(log().size(), 1);
+        QCOMPARE(log().first(), u"term: " + folder + u" | 0");
+        QVERIFY(!QFile::exists(path(u"x"_s)));
+    }
+
+    void noTerminalIsAFailure()
+    {
+        qputenv("TERMINAL", "dodazev-no-such-terminal");
+        const QByteArray pathVariable = qgetenv("PATH");
+        qputenv("PATH", path(u"empty-bin"_s).toUtf8());
+        GioWorkspace workspace;
+        const bool opened = workspace.openInTerminal(QUrl::fromLocalFile(m_dir.path()));
+        qputenv("PATH", pathVariable);
+        QVERIFY(!opened);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGioWorkspace)
+#include "tst_gioworkspace.moc"
