@@ -1,30 +1,43 @@
 # One QtTest executable a module, registered with CTest.
 
 function(_dodazev_test_executable name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "SESSION_BUS" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE dodazev_common Qt6::Test ${ARG_LIBRARIES})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
 endfunction()
 
-# dodazev_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+# The command that runs a test: under a private session bus of its own when
+# the test talks D-Bus, so it never reaches the desktop's bus.
+function(_dodazev_test_command out name wrapper)
+    cmake_parse_arguments(ARG "SESSION_BUS" "" "SOURCES;LIBRARIES" ${ARGN})
+    set(command ${wrapper} $<TARGET_FILE:${name}>)
+    if(ARG_SESSION_BUS)
+        set(command dbus-run-session -- ${command})
+    endif()
+    set(${out} ${command} PARENT_SCOPE)
+endfunction()
+
+# dodazev_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [SESSION_BUS])
 #
 # Widgets run on the offscreen platform, so these tests need no display.
 function(dodazev_add_test name)
     _dodazev_test_executable(${name} ${ARGN})
-    add_test(NAME ${name} COMMAND ${name})
+    _dodazev_test_command(command ${name} "" ${ARGN})
+    add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         TIMEOUT 120)
 endfunction()
 
-# dodazev_add_x11_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+# dodazev_add_x11_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [SESSION_BUS])
 #
 # A test that needs a real X server: it runs under tests/run-with-xvfb, which
 # starts and stops an Xvfb of its own and puts Qt on X11.
 function(dodazev_add_x11_test name)
     _dodazev_test_executable(${name} ${ARGN})
-    add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/tests/run-with-xvfb" $<TARGET_FILE:${name}>)
+    _dodazev_test_command(command ${name} "${PROJECT_SOURCE_DIR}/tests/run-with-xvfb" ${ARGN})
+    add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "LC_ALL=C.UTF-8"
         LABELS x11

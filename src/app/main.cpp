@@ -1,6 +1,23 @@
+#include "app/appdelegate.h"
 #include "app/selftest.h"
+#include "core/support/clock.h"
+#include "platform/hotkeysystem.h"
+#include "platform/linux/applicationservice.h"
+#include "platform/linux/autostartloginitems.h"
+#include "platform/linux/gioworkspace.h"
+#include "platform/linux/hotkeysystems.h"
+#include "platform/linux/inodebookmarks.h"
+#include "platform/linux/jsondefaultsstore.h"
+#include "platform/linux/syslogsystemlog.h"
+#include "platform/linux/x11windowsystem.h"
+#include "ui/dialogs/widgetdialogs.h"
+#include "ui/icons/kindsymboliconsource.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -15,6 +32,50 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("com.morvane.Dodazev"));
     // Dodazev lives in the tray and keeps running with no window open.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One Dodazev a session: a second start hands its files (or just the wish
+    // to see the shelf) to the first and ends.
+    const QList<QUrl> urls =
+        ApplicationService::urlsFromArguments(QApplication::arguments().mid(1));
+    ApplicationService service;
+    if (service.registerOnSessionBus() == ApplicationService::Registration::NameTaken) {
+        if (ApplicationService::forward(urls))
+            return 0;
+        std::fputs("Dodazev is already running but did not answer.\n", stderr);
+        return 1;
+    }
+
+    JsonDefaultsStore defaults(JsonDefaultsStore::standardPath());
+    AutostartLoginItems loginItems(QApplication::applicationFilePath());
+    InodeBookmarks bookmarks;
+    WidgetDialogs dialogs;
+    SystemClock clock;
+    const std::unique_ptr<HotKeySystem> hotKeys = createHotKeySystem();
+    SyslogSystemLog log;
+    GioWorkspace workspace;
+    X11WindowSystem windows;
+    KindSymbolIconSource icons;
+
+    AppDelegate delegate(AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock,
+                                               *hotKeys, log, workspace, windows, icons},
+                         AppDelegate::Options{DodazeVtore::standardDefaultFolder()});
+    service.onActivate = [&delegate] {
+        delegate.reopen();
+    };
+    service.onOpen = [&delegate](const QList<QUrl> &opened) {
+        delegate.openURLs(opened, QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+    };
+    service.onAction = [&delegate](const QString &action) {
+        if (action == QLatin1String("show"))
+            delegate.reopen();
+        else if (action == QLatin1String("add"))
+            delegate.addVantle();
+        else if (action == QLatin1String("paste"))
+            delegate.pasteVantle();
+    };
+    delegate.applicationDidFinishLaunching();
+    if (!urls.isEmpty())
+        delegate.openURLs(urls, false);
     app.exec();
     return 0;
 }

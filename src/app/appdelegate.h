@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/destinations/destinationparser.h"
+#include "core/shortcuts/globalhotkeyregistry.h"
+#include "core/store/dodazevtore.h"
+#include "core/store/preferences.h"
+
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <chrono>
+#include <memory>
+
+class Bookmarks;
+class Clock;
+class Companions;
+class DefaultsStore;
+class Dialogs;
+class HotKeySystem;
+class IconSource;
+class InterimCompanions;
+class LoginItems;
+class MainMenu;
+class QMenu;
+class QSystemTrayIcon;
+class ShelfController;
+class SystemLog;
+class WindowSystem;
+class Workspace;
+
+// The hub of the running program. Owns, in start-up order, the preferences,
+// the library store, the hot-key registry, the shelf, the menus and the tray
+// icon; applies the preferences whenever they change, registers the global
+// shortcuts and routes every incoming destination.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // The platform services, owned by the caller (the real ones in the
+    // program, fakes in tests).
+    struct Platform {
+        DefaultsStore &defaults;
+        LoginItems &loginItems;
+        Bookmarks &bookmarks;
+        Dialogs &dialogs;
+        const Clock &clock;
+        HotKeySystem &hotKeys;
+        SystemLog &log;
+        Workspace &workspace;
+        WindowSystem &windows;
+        IconSource &icons;
+    };
+    struct Options {
+        QString dataFolder; // where the default data file lives
+        std::chrono::milliseconds pollInterval{5000};
+    };
+
+    AppDelegate(Platform platform, Options options, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Replaces the editor, notifications, capture, settings and help (tests).
+    void setCompanions(Companions &companions);
+
+    void applicationDidFinishLaunching();
+    bool finishedLaunching() const { return m_finishedLaunching; }
+    // The desktop asked to bring the program up (a launcher, a second start).
+    void reopen();
+    // Files and links opened on the program; quick when Alt is held.
+    void openURLs(const QList<QUrl> &urls, bool quick);
+
+    void applyPreferences();
+    void registerDodazeVhortcuts();
+    void handleIncoming(const QList<VantleCandidate> &candidates, bool quick);
+    void beginAdd(const QList<VantleCandidate> &candidates);
+    void pasteVantle();
+    void addVantle() { beginAdd({}); }
+    void favoriteFromBrowser();
+    void toggleLaunchAtLogin();
+    void showShelf();
+    void showSettings();
+    void showHelp();
+    void quit();
+
+    // A new quick menu; the caller owns it.
+    QMenu *quickMenu();
+
+    DodazeVtore &store() { return m_store; }
+    Preferences &preferences() { return m_preferences; }
+    GlobalHotKeyRegistry &hotKeys() { return m_hotKeys; }
+    ShelfController *shelf() const { return m_shelf.get(); }
+    MainMenu *mainMenu() const { return m_mainMenu.get(); }
+    QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
+    const QList<quint32> &vantleHotKeyIDs() const { return m_vantleHotKeyIDs; }
+    const QSet<QUuid> &unavailableShortcuts() const { return m_unavailable; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMainMenu();
+    void updateStatusItem();
+    QWidget *keyWindow() const;
+    QList<VantleCandidate> clipboardCandidates() const;
+    void addAll(const QList<VantleCandidate> &candidates);
+
+    Platform m_platform;
+    Preferences m_preferences;
+    DodazeVtore m_store;
+    GlobalHotKeyRegistry m_hotKeys;
+    DestinationParser m_parser;
+    std::unique_ptr<InterimCompanions> m_interim;
+    Companions *m_companions;
+    std::unique_ptr<MainMenu> m_mainMenu;
+    std::unique_ptr<ShelfController> m_shelf;
+    std::unique_ptr<QSystemTrayIcon> m_statusItem;
+    QList<quint32> m_vantleHotKeyIDs;
+    QSet<QUuid> m_unavailable;
+    bool m_helpKeyMonitor = false;
+    bool m_finishedLaunching = false;
+};

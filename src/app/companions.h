@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/model/vantle.h"
+#include "core/model/vantlecandidate.h"
+#include "core/support/result.h"
+
+#include <QList>
+
+class QWidget;
+
+// The windows and services the application hands work to beyond the shelf:
+// the add editor, notifications, browser capture, the settings window and
+// the help overlay.
+class Companions {
+public:
+    virtual ~Companions() = default;
+
+    // The add editor for these candidates (none: an empty editor).
+    virtual void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) = 0;
+    // A notification for each Vantle added without the editor.
+    virtual void notifyAdded(const QList<Vantle> &added) = 0;
+    // The front browser tab as a candidate, or a message saying why not.
+    virtual Result<VantleCandidate> captureBrowserTab() = 0;
+    virtual void showSettings(QWidget *over) = 0;
+    virtual void showHelp(QWidget *over) = 0;
+    // The settings window's list of links to the data file.
+    virtual void refreshDataLinks() {}
+    // The per-Vantle shortcuts that could not be registered.
+    virtual void setUnavailableShortcuts(const QSet<QUuid> &) {}
+};

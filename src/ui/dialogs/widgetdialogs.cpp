@@ -1,0 +1,81 @@
+#include "ui/dialogs/widgetdialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+
+std::optional<QString> chosen(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
+                                                         const QString &prompt,
+                                                         const QString &message)
+{
+    QFileDialog dialog(parentWindow(), title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("JSON (*.json)"));
+    dialog.setLabelText(QFileDialog::Accept, prompt);
+    dialog.setToolTip(message);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WidgetDialogs::chooseSaveFile(const QString &title,
+                                                     const QString &proposedName)
+{
+    return chosen(QFileDialog::getSaveFileName(parentWindow(), title, proposedName,
+                                               QStringLiteral("JSON (*.json)")));
+}
+
+int WidgetDialogs::ask(const QString &message, const QString &informativeText,
+                       const QStringList &buttons)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(QStringLiteral("Dodazev"));
+    box.setText(message);
+    box.setInformativeText(informativeText);
+    QList<QAbstractButton *> added;
+    for (const QString &title : buttons) {
+        // The last of several buttons cancels; the first is the default.
+        const bool cancels = buttons.size() > 1 && &title == &buttons.constLast();
+        added << box.addButton(title, cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (!added.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    box.exec();
+    const qsizetype index = added.indexOf(box.clickedButton());
+    return index < 0 ? int(buttons.size()) - 1 : int(index);
+}
+
+void WidgetDialogs::showError(const QString &message, const QString &description)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dodazev"), message, QMessageBox::Ok,
+                    parentWindow());
+    box.setInformativeText(description);
+    box.exec();
+}
+
+std::optional<QString> WidgetDialogs::chooseLocation(bool folders)
+{
+    if (folders)
+        return chosen(QFileDialog::getExistingDirectory(parentWindow()));
+    return chosen(QFileDialog::getOpenFileName(parentWindow()));
+}
+
+void WidgetDialogs::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/model/vantlecandidate.h"
+#include "core/shelf/shelfcontent.h"
+#include "core/shelf/vantleopener.h"
+#include "ui/shelf/panebackdropview.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class DestinationParser;
+class Dialogs;
+class DodazeVtore;
+class DropView;
+class FullScreenOverlayView;
+class IconSource;
+class Preferences;
+class QLineEdit;
+class QScreen;
+class QToolButton;
+class ShelfDragView;
+class ShelfSidebarView;
+class VantleCollectionView;
+class WindowSystem;
+class Workspace;
+
+// The shelf: a frameless floating panel with a top bar (close, sidebar,
+// filter field, pin, add, help, more), the sidebar and the painted tiles. It
+// shows and hides itself, remembers where the user put it, follows its
+// content in "Scale Window to Dodazev", and opens Vantles.
+class ShelfController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        DodazeVtore &store;
+        Preferences &preferences;
+        Workspace &workspace;
+        Dialogs &dialogs;
+        IconSource &icons;
+        WindowSystem &windows;
+        const DestinationParser &parser;
+    };
+
+    explicit ShelfController(Services services, QObject *parent = nullptr);
+    ~ShelfController() override;
+
+    std::function<void(const QList<VantleCandidate> &candidates, bool quick)> onAdd;
+    std::function<void()> onPreferences;
+    std::function<void()> onHelp;
+
+    QWidget *window() const { return m_panel.get(); }
+    bool isShown() const;
+
+    // Hides the shelf when it is visible and active; otherwise shows it with
+    // an empty filter, the startup view and its remembered position.
+    void showShelf();
+    void hideShelf();
+    void rebuild();
+    void resetDefaultPosition();
+    // A per-Vantle shortcut: opens the Vantle and keeps the shelf up.
+    void runVantle(const QUuid &id);
+    void open(const Vantle &vantle, bool keepVisible);
+    // Return in the filter field: a search shortcode or a typed address.
+    bool runSearchIfPresent();
+    void openKeyboardSelection(bool keepVisible);
+    void moveKeyboard(int dx, int dy);
+
+    bool isPinned() const { return m_pinned; }
+    void setPinned(bool pinned);
+    // "Show Dock icon": whether the shelf has a taskbar entry.
+    void setInTaskbar(bool inTaskbar);
+
+    // The parts of the window, for the application and for tests.
+    ShelfContent &content() { return m_content; }
+    VantleCollectionView *collection() const { return m_collection; }
+    ShelfSidebarView *sidebar() const { return m_sidebar; }
+    QLineEdit *filterField() const { return m_search; }
+    QToolButton *pinButton() const { return m_pinButton; }
+    DropView *root() const { return m_root; }
+    PaneBackdropView *backdrop(PaneKind kind) const;
+    QWidget *overlayWindow() const { return m_overlayWindow.get(); }
+    QWidget *sidebarContainer() const { return m_sidebarContainer; }
+    double effectiveMatrixIconSize() const { return m_effectiveMatrixIconSize; }
+    double effectiveListIconSize() const { return m_effectiveListIconSize; }
+
+    // The screen the shelf opens on: the pointer's, else the window's, else
+    // the primary one.
+    QScreen *preferredScreen() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    QToolButton *addButton(const QString &symbol, const QString &toolTip, int width);
+    void applyStyle();
+    void layoutPanes();
+    void refreshButtonImages();
+    void afterContentChange();
+    void updateLayout();
+    ShelfGeometry geometry(double width);
+    void updateWindowSizeIfNeeded();
+    void updateOverlayPresentation(bool center);
+    void restorePosition();
+    void placeAtDefaultPosition();
+    void setProgramGeometry(const QRect &frame);
+    void storePosition();
+    void filterChanged();
+    void sidebarRowChosen(qsizetype row);
+    void toggleSidebar();
+    void pasteClipboard();
+    void showMore();
+    bool handleKey(QKeyEvent *event);
+    void resignedActive();
+    void installKeyMonitor();
+    void removeKeyMonitor();
+    QFont labelFont() const;
+
+    Services m_services;
+    ShelfContent m_content;
+    VantleOpener m_opener;
+    std::unique_ptr<QWidget> m_panel;
+    DropView *m_root = nullptr;
+    ShelfDragView *m_topBar = nullptr;
+    QWidget *m_sidebarContainer = nullptr;
+    QWidget *m_contentContainer = nullptr;
+    PaneBackdropView *m_topBackdrop = nullptr;
+    PaneBackdropView *m_sidebarBackdrop = nullptr;
+    PaneBackdropView *m_contentBackdrop = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QToolButton *m_sidebarButton = nullptr;
+    QToolButton *m_pinButton = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QToolButton *m_helpButton = nullptr;
+    QToolButton *m_moreButton = nullptr;
+    ShelfSidebarView *m_sidebar = nullptr;
+    VantleCollectionView *m_collection = nullptr;
+    std::unique_ptr<QWidget> m_overlayWindow;
+    FullScreenOverlayView *m_overlayView = nullptr;
+
+    double m_inset = 5;
+    double m_gap = 0;
+    double m_topHeight = 61;
+    double m_effectiveMatrixIconSize = 48;
+    double m_effectiveListIconSize = 32;
+    bool m_pinned = false;
+    bool m_keyMonitor = false;
+    bool m_didRestorePosition = false;
+    bool m_inTaskbar = true;
+    // The frame the program itself gave the window last: a move or resize
+    // that ends there is not the user's and is not remembered.
+    QRect m_programGeometry;
+    QTimer m_positionSave;
+};

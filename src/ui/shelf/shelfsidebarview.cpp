@@ -1,0 +1,143 @@
+#include "ui/shelf/shelfsidebarview.h"
+
+#include "ui/icons/symbolcatalog.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
+
+ShelfSidebarView::ShelfSidebarView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    m_font.setPixelSize(12);
+}
+
+double ShelfSidebarView::rowHeight(const SidebarEntry &entry)
+{
+    return entry.category == SidebarEntry::Category::Separator ? 10 : 24;
+}
+
+void ShelfSidebarView::setEntries(QList<SidebarEntry> entries, std::optional<qsizetype> current,
+                                  const Palette &palette)
+{
+    m_entries = std::move(entries);
+    m_tops.clear();
+    double y = 0;
+    for (const SidebarEntry &entry : std::as_const(m_entries)) {
+        m_tops << y;
+        y += rowHeight(entry);
+    }
+    m_height = y;
+    m_selected = current;
+    m_tinted = current;
+    m_palette = palette;
+    updateScrollBars();
+    viewport()->update();
+}
+
+QRect ShelfSidebarView::rowRect(qsizetype row) const
+{
+    if (row < 0 || row >= m_entries.size())
+        return {};
+    return QRectF(0, m_tops[row] - verticalScrollBar()->value(), viewport()->width(),
+                  rowHeight(m_entries[row]))
+        .toRect();
+}
+
+std::optional<qsizetype> ShelfSidebarView::rowAt(const QPoint &point) const
+{
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        if (rowRect(row).contains(point))
+            return row;
+    }
+    return std::nullopt;
+}
+
+void ShelfSidebarView::updateScrollBars()
+{
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_height)) - viewport()->height()));
+}
+
+void ShelfSidebarView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ShelfSidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor secondary = Palette::systemColors().secondaryLabel;
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        const QRectF rect = rowRect(row);
+        if (!rect.intersects(viewport()->rect()))
+            continue;
+        const SidebarEntry &entry = m_entries[row];
+        if (entry.category == SidebarEntry::Category::Separator) {
+            painter.setPen(QPen(Palette::withAlpha(m_palette.text, 0.15), 1));
+            const double y = std::floor(rect.center().y()) + 0.5;
+            painter.drawLine(QPointF(rect.left() + 4, y), QPointF(rect.right() - 4, y));
+            continue;
+        }
+        if (m_selected == row) {
+            QPainterPath path;
+            path.addRoundedRect(rect.adjusted(2, 1, -2, -1), 9, 9);
+            painter.fillPath(path, Palette::withAlpha(m_palette.accent, 0.19));
+        }
+        if (entry.symbol) {
+            const QImage symbol = SymbolCatalog::image(*entry.symbol, 15, devicePixelRatioF());
+            const QColor tint = m_tinted == row ? m_palette.accent : secondary;
+            painter.drawImage(QPointF(rect.left() + 4, rect.center().y() - 7.5),
+                              SymbolCatalog::tinted(symbol, tint));
+        }
+        const double leading = (entry.symbol ? 24 : 4) + 12 * entry.indent;
+        const QRectF label(rect.left() + leading, rect.top(), rect.width() - leading - 4,
+                           rect.height());
+        painter.setFont(m_font);
+        painter.setPen(m_palette.text);
+        painter.drawText(
+            label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.fontMetrics().elidedText(entry.title, Qt::ElideRight, int(label.width())));
+    }
+}
+
+void ShelfSidebarView::mousePressEvent(QMouseEvent *event)
+{
+    const std::optional<qsizetype> row = rowAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !row ||
+        m_entries[*row].category == SidebarEntry::Category::Separator)
+        return;
+    m_selected = row;
+    viewport()->update();
+    Q_EMIT rowChosen(*row);
+}
+
+bool ShelfSidebarView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const std::optional<qsizetype> row = rowAt(help->pos());
+        if (row && m_entries[*row].category != SidebarEntry::Category::Separator) {
+            const SidebarEntry &entry = m_entries[*row];
+            const QString tip =
+                entry.category == SidebarEntry::Category::Tag ? entry.id.mid(4) : entry.title;
+            QToolTip::showText(help->globalPos(), tip, viewport(), rowRect(*row));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}

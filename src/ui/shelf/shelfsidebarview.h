@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/model/sidebarentry.h"
+#include "ui/shelf/palette.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+
+#include <optional>
+
+// The sidebar: views, types and the tag tree as painted rows. A separator
+// row is 10 points high and cannot be chosen; every other row is 24.
+class ShelfSidebarView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ShelfSidebarView(QWidget *parent = nullptr);
+
+    // New rows; `current` is the row of the current filter, whose symbol is
+    // drawn in the accent colour until the rows are built again.
+    void setEntries(QList<SidebarEntry> entries, std::optional<qsizetype> current,
+                    const Palette &palette);
+    const QList<SidebarEntry> &entries() const { return m_entries; }
+    std::optional<qsizetype> selectedRow() const { return m_selected; }
+    QRect rowRect(qsizetype row) const;
+    std::optional<qsizetype> rowAt(const QPoint &point) const;
+
+Q_SIGNALS:
+    // The user picked a row that is not a separator.
+    void rowChosen(qsizetype row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    static double rowHeight(const SidebarEntry &entry);
+    void updateScrollBars();
+
+    QList<SidebarEntry> m_entries;
+    QList<double> m_tops;
+    double m_height = 0;
+    std::optional<qsizetype> m_selected;
+    std::optional<qsizetype> m_tinted;
+    Palette m_palette;
+    QFont m_font;
+};

@@ -1,0 +1,277 @@
+#include "ui/shelf/vantlecollectionview.h"
+
+#include "core/shelf/shelfcontent.h"
+#include "core/shelf/vantlelabellayout.h"
+#include "ui/icons/iconsource.h"
+#include "ui/icons/symbolcatalog.h"
+#include "ui/shelf/qtfontmetrics.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+VantleCollectionView::VantleCollectionView(const ShelfContent &content, IconSource &icons,
+                                           QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_content(content)
+    , m_icons(icons)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    verticalScrollBar()->setSingleStep(24);
+}
+
+double VantleCollectionView::contentWidth() const
+{
+    return viewport()->width();
+}
+
+void VantleCollectionView::setLayout(ShelfGeometry geometry, bool showsGroups,
+                                     QList<std::optional<QColor>> sectionTints,
+                                     const VantleTilePainter::Style &style)
+{
+    const bool restyled =
+        style.labelFont != m_style.labelFont || style.iconSize != m_style.iconSize ||
+        style.palette.accent != m_style.palette.accent || style.compact != m_style.compact;
+    m_geometry = std::move(geometry);
+    m_frames.clear();
+    for (const QList<QRectF> &section : std::as_const(m_geometry.frames))
+        m_frames.insert(m_frames.end(), section.cbegin(), section.cend());
+    m_showsGroups = showsGroups;
+    m_sectionTints = std::move(sectionTints);
+    m_style = style;
+    if (restyled)
+        m_iconCache.clear();
+    m_wrapCache.clear();
+    if (m_selection && *m_selection >= qsizetype(m_frames.size()))
+        m_selection.reset();
+    m_pressed.reset();
+    m_hovered.reset();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void VantleCollectionView::updateScrollBars()
+{
+    const QSize view = viewport()->size();
+    verticalScrollBar()->setPageStep(view.height());
+    verticalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(m_geometry.size.height())) - view.height()));
+    horizontalScrollBar()->setPageStep(view.width());
+    horizontalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(m_geometry.size.width())) - view.width()));
+}
+
+QPoint VantleCollectionView::offset() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void VantleCollectionView::setSelection(std::optional<qsizetype> index)
+{
+    if (index && (*index < 0 || *index >= qsizetype(m_frames.size())))
+        index.reset();
+    if (index == m_selection)
+        return;
+    m_selection = index;
+    viewport()->update();
+}
+
+void VantleCollectionView::scrollToItem(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(m_frames.size()))
+        return;
+    const QRectF frame = m_frames[size_t(index)];
+    const int top = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    if (frame.top() < top)
+        verticalScrollBar()->setValue(int(std::floor(frame.top())));
+    else if (frame.bottom() > top + height)
+        verticalScrollBar()->setValue(int(std::ceil(frame.bottom())) - height);
+}
+
+void VantleCollectionView::clearHover()
+{
+    if (!m_hovered)
+        return;
+    m_hovered.reset();
+    viewport()->update();
+}
+
+std::optional<qsizetype> VantleCollectionView::itemAt(const QPoint &point) const
+{
+    const QPointF content = QPointF(point + offset());
+    // Frames are in rows from top to bottom: skip the rows above the point.
+    const auto first =
+        std::partition_point(m_frames.cbegin(), m_frames.cend(),
+                             [&](const QRectF &f) { return f.bottom() < content.y(); });
+    for (auto it = first; it != m_frames.cend() && it->top() <= content.y(); ++it) {
+        if (it->contains(content))
+            return qsizetype(it - m_frames.cbegin());
+    }
+    return std::nullopt;
+}
+
+QRect VantleCollectionView::visualRect(qsizetype index) const
+{
+    if (index < 0 || index >= qsizetype(m_frames.size()))
+        return {};
+    return m_frames[size_t(index)].translated(-QPointF(offset())).toAlignedRect();
+}
+
+void VantleCollectionView::reloadIcons()
+{
+    m_iconCache.clear();
+    viewport()->update();
+}
+
+QImage VantleCollectionView::iconFor(const Vantle &vantle)
+{
+    const QColor tint = VantleTilePainter::tint(vantle, m_style.palette);
+    const QString key = vantle.id.toString() + tint.name(QColor::HexArgb);
+    if (const auto found = m_iconCache.constFind(key); found != m_iconCache.cend())
+        return *found;
+    const IconSource::Icon icon = m_icons.icon(vantle, m_style.iconSize, devicePixelRatioF());
+    QImage image = icon.isTemplate ? SymbolCatalog::tinted(icon.image, tint) : icon.image;
+    m_iconCache.insert(key, image);
+    return image;
+}
+
+const QString &VantleCollectionView::wrappedName(const QString &name)
+{
+    auto found = m_wrapCache.find(name);
+    if (found == m_wrapCache.end()) {
+        const double cellWidth = m_frames.empty() ? 1 : m_frames.front().width();
+        const QtFontMetrics metrics(m_style.labelFont);
+        found = m_wrapCache.insert(
+            name, VantleLabelLayout::wrap(name, std::max(cellWidth - 16, 1.0), metrics));
+    }
+    return *found;
+}
+
+void VantleCollectionView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QPoint shift = offset();
+    const QRectF visible = QRectF(event->rect()).translated(QPointF(shift));
+    painter.translate(-QPointF(shift));
+
+    if (m_showsGroups) {
+        for (qsizetype s = 0; s < m_geometry.headers.size(); ++s) {
+            const QRectF header = m_geometry.headers[s];
+            if (!header.intersects(visible) && header.height() > 0)
+                continue;
+            VantleTilePainter::paintHeader(
+                painter, header, s < m_content.groupCount() ? m_content.groupTitle(s) : QString(),
+                s < m_sectionTints.size() ? m_sectionTints[s] : std::nullopt, m_geometry.labelWidth,
+                m_style);
+        }
+    }
+
+    const auto first =
+        std::partition_point(m_frames.cbegin(), m_frames.cend(),
+                             [&](const QRectF &f) { return f.bottom() < visible.top(); });
+    const qsizetype shown = m_content.displayedCount();
+    for (auto it = first; it != m_frames.cend() && it->top() <= visible.bottom(); ++it) {
+        const qsizetype index = it - m_frames.cbegin();
+        if (index >= shown || !it->intersects(visible))
+            continue;
+        const Vantle &vantle = m_content.displayedVantle(index);
+        VantleTilePainter::Tile tile{
+            .wrappedName = m_style.compact ? vantle.name : wrappedName(vantle.name),
+            .typeLabel = vantle.kind.label(),
+            .icon = iconFor(vantle),
+            .hovered = m_hovered == index,
+            .selected = m_selection == index,
+        };
+        VantleTilePainter::paintTile(painter, *it, tile, m_style);
+    }
+}
+
+void VantleCollectionView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    if (viewport()->width() != m_lastWidth) {
+        m_lastWidth = viewport()->width();
+        Q_EMIT contentWidthChanged();
+    }
+}
+
+void VantleCollectionView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    refreshHover(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+bool VantleCollectionView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const std::optional<qsizetype> index = itemAt(help->pos());
+        if (index && *index < m_content.displayedCount())
+            QToolTip::showText(help->globalPos(),
+                               VantleTilePainter::toolTip(m_content.displayedVantle(*index)),
+                               viewport(), visualRect(*index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::Leave: clearHover(); break;
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void VantleCollectionView::refreshHover(const QPoint &point)
+{
+    std::optional<qsizetype> hovered;
+    if (window()->isActiveWindow() && viewport()->rect().contains(point))
+        hovered = itemAt(point);
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    viewport()->update();
+}
+
+void VantleCollectionView::mouseMoveEvent(QMouseEvent *event)
+{
+    refreshHover(event->position().toPoint());
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void VantleCollectionView::mousePressEvent(QMouseEvent *event)
+{
+    const std::optional<qsizetype> index = itemAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (index)
+            setSelection(index);
+        if (contextMenuHandler)
+            contextMenuHandler(index, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    setSelection(index);
+    m_pressed = index;
+}
+
+void VantleCollectionView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<qsizetype> pressed = std::exchange(m_pressed, std::nullopt);
+    if (pressed && itemAt(event->position().toPoint()) == pressed && onOpen)
+        onOpen(*pressed, event->modifiers().testFlag(Qt::AltModifier));
+}

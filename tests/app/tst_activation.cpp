@@ -1,0 +1,107 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The real program on a private session bus (the test runs under
+// dbus-run-session), with every XDG folder in a temporary one: launchers'
+// Open calls and a second start both reach the first process.
+class TestActivation : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcess m_first;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, m_dir.filePath(u"home"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, m_dir.filePath(u"cache"_s));
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.remove(u"DISPLAY"_s);
+        return env;
+    }
+
+    QByteArray dataFile() const
+    {
+        QFile file(m_dir.filePath(u"data/Morvane/Dodazev/Dodazev.json"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool running()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            u"com.morvane.Dodazev"_s);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+                 "no session bus: run the test under dbus-run-session");
+        QVERIFY(!running());
+        m_first.setProcessEnvironment(environment());
+        m_first.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_first.start(QStringLiteral(DODAZEV_BINARY), {});
+        QVERIFY(m_first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(running(), 15000);
+        QTRY_VERIFY(!dataFile().isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        m_first.terminate();
+        m_first.waitForFinished(5000);
+    }
+
+    void openFromALauncher()
+    {
+        QDBusMessage open =
+            QDBusMessage::createMethodCall(u"com.morvane.Dodazev"_s, u"/com/morvane/Dodazev"_s,
+                                           u"org.freedesktop.Application"_s, u"Open"_s);
+        open << QStringList{u"https://example.org/launcher"_s} << QVariantMap();
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(open);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(dataFile().contains("https:\\/\\/example.org\\/launcher") ||
+                                     dataFile().contains("https://example.org/launcher"),
+                                 10000);
+    }
+
+    void activate()
+    {
+        QDBusMessage activate =
+            QDBusMessage::createMethodCall(u"com.morvane.Dodazev"_s, u"/com/morvane/Dodazev"_s,
+                                           u"org.freedesktop.Application"_s, u"Activate"_s);
+        activate << QVariantMap();
+        QCOMPARE(QDBusConnection::sessionBus().call(activate).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
+    void secondStartForwardsAFile()
+    {
+        const QString file = m_dir.filePath(u"Report 2026.txt"_s);
+        QFile(file).open(QIODevice::WriteOnly);
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.setWorkingDirectory(m_dir.path());
+        second.start(QStringLiteral(DODAZEV_BINARY), {u"Report 2026.txt"_s});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            dataFile().contains(file.toUtf8()) ||
+                dataFile().contains(QByteArray(file.toUtf8()).replace("/", "\\/")),
+            10000);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActivation)
+#include "tst_activation.moc"

@@ -1,0 +1,380 @@
+#include "app/appdelegate.h"
+#include "app/companions.h"
+#include "core/shortcuts/shortcutrecordingstate.h"
+#include "fakes/fakeclock.h"
+#include "fakes/fakedialogs.h"
+#include "fakes/fakehotkeysystem.h"
+#include "fakes/fakeloginitems.h"
+#include "fakes/fakewindowsystem.h"
+#include "fakes/fakeworkspace.h"
+#include "platform/linux/inodebookmarks.h"
+#include "platform/memorydefaultsstore.h"
+#include "ui/icons/kindsymboliconsource.h"
+#include "ui/menus/mainmenu.h"
+#include "ui/shelf/shelfcontroller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Records what the application hands to the editor, notifications and the
+// other windows that are not part of these tests.
+class RecordingCompanions : public Companions {
+public:
+    void beginAdd(const QList<VantleCandidate> &candidates, QWidget *) override
+    {
+        editors << candidates;
+    }
+    void notifyAdded(const QList<Vantle> &added) override { notified += added.size(); }
+    Result<VantleCandidate> captureBrowserTab() override
+    {
+        if (capture)
+            return *capture;
+        return Result<VantleCandidate>::failure(u"No browser is in front."_s);
+    }
+    void showSettings(QWidget *) override { ++settings; }
+    void showHelp(QWidget *over) override { helpOver << over; }
+    void setUnavailableShortcuts(const QSet<QUuid> &ids) override { unavailable = ids; }
+
+    QList<QList<VantleCandidate>> editors;
+    int notified = 0;
+    int settings = 0;
+    QList<QWidget *> helpOver;
+    std::optional<VantleCandidate> capture;
+    QSet<QUuid> unavailable;
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    MemoryDefaultsStore defaults;
+    FakeLoginItems login;
+    InodeBookmarks bookmarks;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeHotKeySystem hotKeys;
+    FakeSystemLog log;
+    FakeWorkspace workspace;
+    FakeWindowSystem windows;
+    KindSymbolIconSource icons;
+    RecordingCompanions companions;
+    std::unique_ptr<AppDelegate> app;
+
+    QString dataFile() const { return dir.filePath(u"data/Dodazev.json"_s); }
+
+    AppDelegate &make()
+    {
+        app = std::make_unique<AppDelegate>(
+            AppDelegate::Platform{defaults, login, bookmarks, dialogs, clock, hotKeys, log,
+                                  workspace, windows, icons},
+            AppDelegate::Options{dir.filePath(u"data"_s), std::chrono::hours(1)});
+        app->setCompanions(companions);
+        return *app;
+    }
+    AppDelegate &launch()
+    {
+        make().applicationDidFinishLaunching();
+        return *app;
+    }
+
+    static QList<VantleCandidate> websites(int count, int first = 0)
+    {
+        QList<VantleCandidate> candidates;
+        for (int i = first; i < first + count; ++i)
+            candidates << VantleCandidate{.target = u"https://site%1.example"_s.arg(i),
+                                          .name = u"Site %1"_s.arg(i),
+                                          .kind = VantleKind::Web};
+        return candidates;
+    }
+
+    // Adds Vantles with shortcuts (none where the entry is disabled).
+    void addWithShortcuts(const QList<KeyboardShortcut> &shortcuts)
+    {
+        const QList<Vantle> added = app->store().add(websites(int(shortcuts.size()), 100), {},
+                                                     QString(), std::nullopt, false);
+        for (qsizetype i = 0; i < added.size(); ++i) {
+            Vantle v = added[i];
+            if (shortcuts[i].isEnabled())
+                v.shortcut = shortcuts[i];
+            app->store().update(v);
+        }
+    }
+
+    qint64 fileSize() const { return QFileInfo(dataFile()).size(); }
+};
+
+} // namespace
+
+class TestAppDelegate : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void launchSequence()
+    {
+        Fixture f;
+        AppDelegate &app = f.make();
+        QVERIFY(!app.shelf());
+        QVERIFY(!app.store().changed);
+        QVERIFY(!app.preferences().changed);
+        // Reopening before launching has finished shows nothing.
+        app.reopen();
+
+        app.applicationDidFinishLaunching();
+        QVERIFY(app.finishedLaunching());
+        QVERIFY(app.shelf());
+        QVERIFY(!app.shelf()->isShown());
+        QVERIFY(app.store().changed);
+        QVERIFY(app.preferences().changed);
+        // The four application shortcuts, in the order 1, 2, 4, 3.
+        QCOMPARE(f.hotKeys.calls,
+                 (QStringList{u"register 1"_s, u"register 2"_s, u"register 4"_s, u"register 3"_s}));
+        // The settings went into the data file.
+        QVERIFY(QFile::exists(f.dataFile()));
+
+        app.reopen();
+        QVERIFY(app.shelf()->isShown());
+    }
+
+    void storeChangesRegisterAndRebuild()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        const qsizetype before = app.shelf()->content().displayedCount();
+        app.store().add(Fixture::websites(2), {}, QString(), std::nullopt, false);
+        QCOMPARE(app.shelf()->content().displayedCount(), before + 2);
+    }
+
+    void everySettingsChangeEndsWithASave()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        const QByteArray before = [&] {
+            QFile file(f.dataFile());
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+        f.clock.advance(60);
+        app.preferences().setRecentSize(12);
+        QFile file(f.dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QVERIFY(after != before);
+        QVERIFY(after.contains("\"recentSize\" : 12"));
+    }
+
+    void menuKeysFollowThePreferences()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        QAction *show = app.mainMenu()->item(u"File"_s, u"Show Dodazev"_s);
+        QCOMPARE(show->shortcut(), QKeySequence(u"Ctrl+/"_s));
+        QCOMPARE(show->toolTip(), u"Ctrl+/"_s);
+        app.preferences().setShowShortcut(KeyboardShortcut{15, 2304, u"⌥⌘R"_s});
+        QCOMPARE(show->shortcut(), QKeySequence(u"Ctrl+Alt+R"_s));
+        app.preferences().setShowShortcut(KeyboardShortcut::disabled());
+        QVERIFY(show->shortcut().isEmpty());
+        QVERIFY(show->toolTip().isEmpty() || show->toolTip() == show->text());
+        QVERIFY(!f.hotKeys.registered.contains(1));
+    }
+
+    void contestedShortcuts()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        const KeyboardShortcut f5{96, 256, u"⌘F5"_s};
+        f.addWithShortcuts({KeyboardShortcut::disabled(), f5, f5, KeyboardShortcut::help(),
+                            KeyboardShortcut::showDefault(), KeyboardShortcut{3, 256, u"⌘F"_s}});
+        const QList<Vantle> &items = app.store().items();
+        // Library positions 0..5: 100 + n for the ones that got their keys.
+        QCOMPARE(app.vantleHotKeyIDs(), (QList<quint32>{101, 105}));
+        QCOMPARE(f.companions.unavailable, (QSet<QUuid>{items[2].id, items[3].id, items[4].id}));
+        QCOMPARE(app.unavailableShortcuts(), f.companions.unavailable);
+
+        // A key taken by another program is unavailable too.
+        f.hotKeys.refuse(3, 256);
+        app.registerDodazeVhortcuts();
+        QCOMPARE(app.vantleHotKeyIDs(), QList<quint32>{101});
+        QVERIFY(f.companions.unavailable.contains(items[5].id));
+
+        // The registered key opens its Vantle and keeps the shelf up.
+        f.hotKeys.press(GlobalHotKeyRegistry::signature, 101);
+        QTRY_COMPARE(f.workspace.requests, QStringList{u"open https://site101.example"_s});
+    }
+
+    void incoming_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("quick");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("editors");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("ten open the editor") << 10 << false << 2 << 1 << 0 << false;
+        QTest::newRow("eleven ask: batch editor") << 11 << false << 0 << 1 << 0 << true;
+        QTest::newRow("eleven ask: auto-create all") << 11 << false << 1 << 0 << 11 << true;
+        QTest::newRow("eleven ask: cancel") << 11 << false << 2 << 0 << 0 << true;
+        QTest::newRow("none open an empty editor") << 0 << false << 2 << 1 << 0 << false;
+        QTest::newRow("quick adds at once") << 3 << true << 2 << 0 << 3 << false;
+        QTest::newRow("quick with nothing: empty editor") << 0 << true << 2 << 1 << 0 << false;
+    }
+    void incoming()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, quick);
+        QFETCH(int, answer);
+        QFETCH(int, editors);
+        QFETCH(int, added);
+        QFETCH(bool, asked);
+        Fixture f;
+        AppDelegate &app = f.launch();
+        f.dialogs.answer = answer;
+        app.handleIncoming(Fixture::websites(count), quick);
+        QCOMPARE(f.companions.editors.size(), editors);
+        if (editors)
+            QCOMPARE(f.companions.editors.first().size(), added ? 0 : count);
+        QCOMPARE(app.store().items().size(), added);
+        QCOMPARE(f.companions.notified, added);
+        QCOMPARE(f.dialogs.shown,
+                 asked ? QStringList{u"Add %1 vantles?"_s.arg(count)} : QStringList{});
+    }
+
+    void quickAddWithADuplicateOpensTheEditor()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        app.store().add(Fixture::websites(1, 2), {}, QString(), std::nullopt, false);
+        app.handleIncoming(Fixture::websites(3), true);
+        QCOMPARE(f.companions.editors.size(), 1);
+        QCOMPARE(f.companions.editors.first().size(), 3);
+        QCOMPARE(app.store().items().size(), 1);
+    }
+
+    void openedFilesBecomeCandidates()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        const QString file = f.dir.filePath(u"notes.txt"_s);
+        QFile(file).open(QIODevice::WriteOnly);
+        app.openURLs({QUrl::fromLocalFile(file), QUrl(u"https://qt.io"_s), QUrl()}, true);
+        QCOMPARE(app.store().items().size(), 2);
+        QCOMPARE(app.store().items()[0].kind, VantleKind::File);
+    }
+
+    void pasteFromTheClipboard()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        QGuiApplication::clipboard()->setText(u"   "_s);
+        app.pasteVantle();
+        QCOMPARE(f.dialogs.beeps, 1);
+        QVERIFY(f.companions.editors.isEmpty());
+        QGuiApplication::clipboard()->setText(u"https://qt.io\nann@example.com"_s);
+        app.pasteVantle();
+        QCOMPARE(f.dialogs.beeps, 1);
+        QCOMPARE(f.companions.editors.size(), 1);
+        QCOMPARE(f.companions.editors.first().size(), 2);
+    }
+
+    void browserCapture()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        app.favoriteFromBrowser();
+        QCOMPARE(f.dialogs.errors,
+                 QStringList{u"Couldn’t capture this browser tab: No browser is in front."_s});
+        f.companions.capture = Fixture::websites(1).first();
+        app.favoriteFromBrowser();
+        QCOMPARE(f.companions.editors.size(), 1);
+    }
+
+    void launchAtLogin()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        std::unique_ptr<QMenu> menu(app.quickMenu());
+        QAction *item = menu->actions()[6];
+        QCOMPARE(item->text(), u"Launch at Login"_s);
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(f.login.isEnabled());
+        menu.reset(app.quickMenu());
+        QVERIFY(menu->actions()[6]->isChecked());
+        f.login.refusal = u"The autostart folder is read-only."_s;
+        app.toggleLaunchAtLogin();
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.login.isEnabled());
+    }
+
+    void quickMenu()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        std::unique_ptr<QMenu> menu(app.quickMenu());
+        QStringList titles;
+        for (QAction *action : menu->actions())
+            titles << (action->isSeparator() ? u"-"_s : action->text());
+        QCOMPARE(titles,
+                 (QStringList{u"Show Dodazev"_s, u"Add Vantle…"_s, u"Paste Vantle from Clipboard"_s,
+                              u"-"_s, u"Settings…"_s, u"Dodazev Help"_s, u"Launch at Login"_s,
+                              u"-"_s, u"Quit Dodazev"_s}));
+        QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(u"Ctrl+/"_s));
+        QCOMPARE(menu->actions()[2]->shortcut(), QKeySequence(u"Ctrl+Alt+Meta+V"_s));
+        QVERIFY(menu->actions()[4]->shortcut().isEmpty());
+        menu->actions()[0]->trigger();
+        QVERIFY(app.shelf()->isShown());
+    }
+
+    void trayIconFollowsTheSetting()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        QVERIFY(app.statusItem());
+        QVERIFY(!app.statusItem()->icon().isNull());
+        app.preferences().setShowMenuBarIcon(false);
+        QVERIFY(!app.statusItem());
+        app.preferences().setMenuIcon(MenuIconChoice::Dot);
+        app.preferences().setShowMenuBarIcon(true);
+        QVERIFY(app.statusItem());
+        QVERIFY(!app.statusItem()->icon().isNull());
+    }
+
+    void taskbarEntryFollowsShowDockIcon()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        QWidget *shelf = app.shelf()->window();
+        QVERIFY(!shelf->windowFlags().testFlag(Qt::Tool) || shelf->windowType() == Qt::Window);
+        app.preferences().setShowDockIcon(false);
+        QCOMPARE(shelf->windowType(), Qt::Tool);
+        app.preferences().setShowDockIcon(true);
+        QCOMPARE(shelf->windowType(), Qt::Window);
+        QVERIFY(shelf->windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void helpKey()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        app.showShelf();
+        QVERIFY(QTest::qWaitForWindowActive(app.shelf()->window()));
+        QWidget *field = QApplication::focusWidget();
+        QTest::keyClick(field, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.companions.helpOver, QList<QWidget *>{app.shelf()->window()});
+        ShortcutRecordingState::setActive(true);
+        QTest::keyClick(field, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);
+        ShortcutRecordingState::setActive(false);
+        QCOMPARE(f.companions.helpOver.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestAppDelegate)
+#include "tst_appdelegate.moc"
