@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace {
 
@@ -351,8 +352,14 @@ void AppDelegate::showSettings()
 
 QWidget *AppDelegate::keyWindow() const
 {
-    QWidget *active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    // The window with the keyboard focus (QApplication's active window can lag
+    // behind it after another program had the focus).
+    const QWindow *focus = QGuiApplication::focusWindow();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (focus && window->windowHandle() == focus && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void AppDelegate::showHelp()

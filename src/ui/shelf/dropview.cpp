@@ -1,13 +1,16 @@
 #include "ui/shelf/dropview.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 DropView::DropView(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
 }
 
 void DropView::applySurface(VisualStyle style, const Palette &palette)
@@ -17,10 +20,47 @@ void DropView::applySurface(VisualStyle style, const Palette &palette)
     update();
 }
 
-void DropView::setOpaqueBase(bool opaque)
+void DropView::setBase(const std::optional<QBrush> &base)
 {
-    m_opaque = opaque;
+    m_base = base;
     update();
+}
+
+Qt::Edges DropView::edgesAt(const QPoint &point) const
+{
+    constexpr int band = 6;
+    Qt::Edges edges;
+    if (point.x() < band)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - band)
+        edges |= Qt::RightEdge;
+    if (point.y() < band)
+        edges |= Qt::TopEdge;
+    if (point.y() >= height() - band)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void DropView::mouseMoveEvent(QMouseEvent *event)
+{
+    const Qt::Edges edges = m_resizable ? edgesAt(event->position().toPoint()) : Qt::Edges();
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        setCursor(Qt::SizeHorCursor);
+    else if (edges)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void DropView::mousePressEvent(QMouseEvent *event)
+{
+    const Qt::Edges edges = edgesAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_resizable && edges && window()->windowHandle())
+        window()->windowHandle()->startSystemResize(edges);
 }
 
 void DropView::setCornerRadius(double radius)
@@ -43,8 +83,8 @@ void DropView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    if (m_opaque)
-        painter.fillRect(rect(), m_palette.window);
+    if (m_base)
+        painter.fillRect(rect(), *m_base);
     if (m_surface) {
         const QColor window = m_palette.window;
         QLinearGradient gradient(0, 0, width(), height());

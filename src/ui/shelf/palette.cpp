@@ -94,7 +94,11 @@ Palette Palette::make(VisualStyle style, const QColor &accent, bool dark,
 
 Palette::SystemColors Palette::systemColors()
 {
-    const QPalette palette = QGuiApplication::palette();
+    return systemColors(QGuiApplication::palette());
+}
+
+Palette::SystemColors Palette::systemColors(const QPalette &palette)
+{
     const QColor label = palette.color(QPalette::WindowText);
     return {palette.color(QPalette::Window), palette.color(QPalette::Base), label,
             withAlpha(label, 0.55), withAlpha(label, 0.1)};

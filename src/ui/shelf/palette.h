@@ -3,6 +3,7 @@
 #include "core/store/settingenumerations.h"
 
 #include <QColor>
+#include <QPalette>
 
 class Preferences;
 
@@ -29,6 +30,8 @@ struct Palette {
                         const SystemColors &system);
     // For the application's palette and the settings.
     static Palette current(const Preferences &preferences);
+    // From a palette: the application's unless a window has its own.
+    static SystemColors systemColors(const QPalette &palette);
     static SystemColors systemColors();
 
     // Each component (1 - f)·from + f·towards, alpha included.

@@ -26,8 +26,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QMenu>
+#include <QPainterPath>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
 
@@ -148,6 +151,18 @@ void ShelfController::buildWindow()
 
     m_sidebar = new ShelfSidebarView(m_sidebarContainer);
     m_collection = new VantleCollectionView(m_content, m_services.icons, m_contentContainer);
+    // Thin, trackless scroll bars over the content, as a floating panel's are.
+    const QString scrollBars = QStringLiteral(
+        "QScrollBar { background: transparent; margin: 2px; }"
+        "QScrollBar:vertical { width: 9px; } QScrollBar:horizontal { height: 9px; }"
+        "QScrollBar::handle { background: rgba(128, 128, 128, 120); border-radius: 2px; }"
+        "QScrollBar::handle:vertical { min-height: 24px; }"
+        "QScrollBar::handle:horizontal { min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    m_sidebar->verticalScrollBar()->setStyleSheet(scrollBars);
+    m_collection->verticalScrollBar()->setStyleSheet(scrollBars);
+    m_collection->horizontalScrollBar()->setStyleSheet(scrollBars);
     m_collection->onOpen = [this](qsizetype index, bool keepVisible) {
         if (index < m_content.displayedCount())
             open(m_content.displayedVantle(index), keepVisible);
@@ -187,6 +202,14 @@ bool ShelfController::isShown() const
     return m_panel->isVisible();
 }
 
+bool ShelfController::isKey() const
+{
+    // The window with the keyboard focus; QApplication's active window can lag
+    // behind it after another program had the focus.
+    return m_panel->isVisible() && m_panel->windowHandle() &&
+           QGuiApplication::focusWindow() == m_panel->windowHandle();
+}
+
 QFont ShelfController::labelFont() const
 {
     const double size = 12 * m_services.preferences.iconLabelScale();
@@ -216,10 +239,8 @@ void ShelfController::applyStyle()
     m_gap = cleaner ? 10 : 0;
     m_topHeight = cleaner ? 70 : 61;
     const double transparency = preferences.frameTransparency();
-    const bool compositing = m_services.windows.isCompositing();
     m_root->setCornerRadius(radius);
     m_root->applySurface(style, palette);
-    m_root->setOpaqueBase(!compositing && style != VisualStyle::Overlay);
     m_topBackdrop->apply(PaneKind::Toolbar, palette, transparency, style);
     m_sidebarBackdrop->apply(PaneKind::Sidebar, palette, transparency, style);
     m_contentBackdrop->apply(PaneKind::Content, palette, transparency, style);
@@ -229,16 +250,47 @@ void ShelfController::applyStyle()
     // Only the user's own resizing is refused in "Scale Window to Dodazev".
     const bool resizable = preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow;
     m_panel->setMinimumSize(int(ShelfPlacement::minimumWidth), int(ShelfPlacement::minimumHeight));
-    m_panel->setProperty("resizable", resizable);
+    m_root->setResizable(resizable);
     refreshButtonImages();
     layoutPanes();
+    updateOpaqueBase();
+}
+
+void ShelfController::updateOpaqueBase()
+{
+    if (m_services.windows.isCompositing()) {
+        m_root->setBase(std::nullopt);
+        m_panel->clearMask();
+        return;
+    }
+    // Nothing shows through: paint what would have been seen, the overlay's
+    // gradient at this spot of the screen or the window colour, and cut the
+    // corners off with a mask.
+    Preferences &preferences = m_services.preferences;
+    QScreen *screen = preferredScreen();
+    if (preferences.visualStyle() == VisualStyle::Overlay && screen) {
+        const QRectF area = QRectF(screen->geometry()).translated(-QPointF(m_panel->pos()));
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
+        QGradientStops stops = FullScreenOverlayView::gradientStops(
+            qColor(preferences.accentColor()), preferences.frameTransparency(),
+            Appearance::isDark());
+        for (QGradientStop &stop : stops)
+            stop.second.setAlphaF(1);
+        gradient.setStops(stops);
+        m_root->setBase(QBrush(gradient));
+    } else {
+        m_root->setBase(QBrush(Palette::current(preferences).window));
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(m_panel->rect()), m_root->cornerRadius(), m_root->cornerRadius());
+    m_panel->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void ShelfController::refreshButtonImages()
 {
     const Palette palette = Palette::current(m_services.preferences);
     const double ratio = m_panel->devicePixelRatioF();
-    const QColor secondary = Palette::systemColors().secondaryLabel;
+    const QColor secondary = Palette::systemColors(m_root->palette()).secondaryLabel;
     for (QToolButton *button :
          {m_closeButton, m_sidebarButton, m_pinButton, m_addButton, m_helpButton, m_moreButton}) {
         QString symbol = button->property("symbol").toString();
@@ -288,7 +340,8 @@ void ShelfController::rebuild()
         m_content.setItems(m_services.store.items());
     m_content.rebuildSidebar();
     m_sidebar->setEntries(m_content.sidebarEntries(), m_content.selectedSidebarRow(),
-                          Palette::current(m_services.preferences));
+                          Palette::current(m_services.preferences),
+                          Palette::systemColors(m_root->palette()).secondaryLabel);
     m_content.rebuildItems(m_search->text());
     afterContentChange();
     if (m_panel->isVisible())
@@ -344,9 +397,7 @@ void ShelfController::updateLayout()
         .labelFont = font,
         .typeFont = typeFont,
         .headerFont = headerFont,
-        .headerColor = preferences.visualStyle() == VisualStyle::Obsidian
-                           ? Palette::grey(1, 0.55)
-                           : Palette::systemColors().secondaryLabel,
+        .headerColor = Palette::systemColors(m_root->palette()).secondaryLabel,
         .lineHeight = VantleLabelLayout::lineHeight(QtFontMetrics(font)),
         .iconSize = compact ? m_effectiveListIconSize : m_effectiveMatrixIconSize,
         .verticalDensity = preferences.verticalDensity(),
@@ -487,7 +538,7 @@ void ShelfController::updateOverlayPresentation(bool center)
 
 void ShelfController::showShelf()
 {
-    if (m_panel->isVisible() && m_panel->isActiveWindow()) {
+    if (isKey()) {
         hideShelf();
         return;
     }
@@ -645,7 +696,7 @@ void ShelfController::removeKeyMonitor()
 
 bool ShelfController::handleKey(QKeyEvent *event)
 {
-    if (QApplication::activeWindow() != m_panel.get())
+    if (!isKey())
         return false;
     const bool keepVisible = event->modifiers().testFlag(Qt::AltModifier);
     const bool selected = m_content.keyboardIndex().has_value();
@@ -683,7 +734,7 @@ void ShelfController::resignedActive()
     // Decided a moment later, when the window that took over is known: another
     // window of Dodazev keeps the shelf up, another application does not.
     QTimer::singleShot(120, this, [panel = QPointer<QWidget>(m_panel.get()), this] {
-        if (!panel || panel->isActiveWindow() || m_pinned || !panel->isVisible())
+        if (!panel || isKey() || m_pinned || !panel->isVisible())
             return;
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             return;
@@ -706,9 +757,14 @@ bool ShelfController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         layoutPanes();
         updateLayout();
+        updateOpaqueBase();
         m_positionSave.start();
         break;
-    case QEvent::Move: m_positionSave.start(); break;
+    case QEvent::Move:
+        if (m_services.preferences.visualStyle() == VisualStyle::Overlay)
+            updateOpaqueBase();
+        m_positionSave.start();
+        break;
     case QEvent::WindowDeactivate: resignedActive(); break;
     case QEvent::Close: removeKeyMonitor(); break;
     default: break;

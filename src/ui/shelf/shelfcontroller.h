@@ -56,6 +56,8 @@ public:
 
     QWidget *window() const { return m_panel.get(); }
     bool isShown() const;
+    // Shown and holding the keyboard focus.
+    bool isKey() const;
 
     // Hides the shelf when it is visible and active; otherwise shows it with
     // an empty filter, the startup view and its remembered position.
@@ -102,6 +104,7 @@ private:
     void applyStyle();
     void layoutPanes();
     void refreshButtonImages();
+    void updateOpaqueBase();
     void afterContentChange();
     void updateLayout();
     ShelfGeometry geometry(double width);

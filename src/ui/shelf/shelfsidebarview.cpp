@@ -28,7 +28,7 @@ double ShelfSidebarView::rowHeight(const SidebarEntry &entry)
 }
 
 void ShelfSidebarView::setEntries(QList<SidebarEntry> entries, std::optional<qsizetype> current,
-                                  const Palette &palette)
+                                  const Palette &palette, const QColor &secondary)
 {
     m_entries = std::move(entries);
     m_tops.clear();
@@ -41,6 +41,7 @@ void ShelfSidebarView::setEntries(QList<SidebarEntry> entries, std::optional<qsi
     m_selected = current;
     m_tinted = current;
     m_palette = palette;
+    m_secondary = secondary;
     updateScrollBars();
     viewport()->update();
 }
@@ -79,7 +80,6 @@ void ShelfSidebarView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor secondary = Palette::systemColors().secondaryLabel;
     for (qsizetype row = 0; row < m_entries.size(); ++row) {
         const QRectF rect = rowRect(row);
         if (!rect.intersects(viewport()->rect()))
@@ -98,7 +98,7 @@ void ShelfSidebarView::paintEvent(QPaintEvent *)
         }
         if (entry.symbol) {
             const QImage symbol = SymbolCatalog::image(*entry.symbol, 15, devicePixelRatioF());
-            const QColor tint = m_tinted == row ? m_palette.accent : secondary;
+            const QColor tint = m_tinted == row ? m_palette.accent : m_secondary;
             painter.drawImage(QPointF(rect.left() + 4, rect.center().y() - 7.5),
                               SymbolCatalog::tinted(symbol, tint));
         }

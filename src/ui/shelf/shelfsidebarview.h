@@ -18,8 +18,9 @@ public:
 
     // New rows; `current` is the row of the current filter, whose symbol is
     // drawn in the accent colour until the rows are built again.
+    // `secondary` tints the other rows' symbols.
     void setEntries(QList<SidebarEntry> entries, std::optional<qsizetype> current,
-                    const Palette &palette);
+                    const Palette &palette, const QColor &secondary);
     const QList<SidebarEntry> &entries() const { return m_entries; }
     std::optional<qsizetype> selectedRow() const { return m_selected; }
     QRect rowRect(qsizetype row) const;
@@ -45,5 +46,6 @@ private:
     std::optional<qsizetype> m_selected;
     std::optional<qsizetype> m_tinted;
     Palette m_palette;
+    QColor m_secondary;
     QFont m_font;
 };

@@ -6,11 +6,13 @@
 #include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/qtfontmetrics.h"
 
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -237,7 +239,9 @@ bool VantleCollectionView::viewportEvent(QEvent *event)
 void VantleCollectionView::refreshHover(const QPoint &point)
 {
     std::optional<qsizetype> hovered;
-    if (window()->isActiveWindow() && viewport()->rect().contains(point))
+    const bool key =
+        window()->windowHandle() && window()->windowHandle() == QGuiApplication::focusWindow();
+    if (key && viewport()->rect().contains(point))
         hovered = itemAt(point);
     if (hovered == m_hovered)
         return;

@@ -1,0 +1,214 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The program as a user meets it, on an X server of its own (the test runs
+// under run-with-xvfb and dbus-run-session) with a tray host (trayer): the
+// tray icon appears, the show shortcut brings the shelf up, Escape and other
+// programs taking the focus put it away, the pin keeps it, and Return opens
+// the selected Vantle through the desktop's handler.
+class TestDesktopFlow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcess m_tray;
+    QProcess m_app;
+    QProcess m_other;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    static QString run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static QString shelfWindow()
+    {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Dodazev$"_s})
+            .trimmed();
+    }
+
+    static bool shelfShown()
+    {
+        const QString window = shelfWindow();
+        // The tray icon is also named Dodazev; the shelf is the large window.
+        for (const QString &id : window.split(u'\n', Qt::SkipEmptyParts)) {
+            if (run(u"xwininfo"_s, {u"-id"_s, id}).contains(u"Width: 900"_s))
+                return true;
+        }
+        return false;
+    }
+
+    static void key(const QString &keys) { run(u"xdotool"_s, {u"key"_s, keys}); }
+
+    // Shows the shelf with its shortcut and waits until it has the keyboard.
+    static void showWithShortcut()
+    {
+        key(u"ctrl+slash"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shelfShown(), 5000);
+        const QString shelf = shelfWindow().section(u'\n', 0, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getwindowfocus"_s}).trimmed().toULongLong(),
+                                  shelf.toULongLong(), 5000);
+    }
+
+    void write(const QString &relative, const QByteArray &text, bool executable = false)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        if (executable)
+            file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+
+    QStringList opened() const
+    {
+        QFile file(path(u"opened.log"_s));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under tests/run-with-xvfb");
+        for (const QString &tool : {u"trayer"_s, u"xdotool"_s, u"xwininfo"_s, u"xmessage"_s,
+                                    u"update-desktop-database"_s})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, path(u"home"_s));
+        env.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u":/usr/share"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
+        env.insert(u"BROWSER"_s, path(u"bin/browser"_s));
+        // The default browser records what it is asked to open.
+        write(u"bin/browser"_s,
+              "#!/bin/sh\necho \"$*\" >> '" + path(u"opened.log"_s).toUtf8() + "'\n", true);
+        write(u"data/applications/recorder.desktop"_s,
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
+                  path(u"bin/browser"_s).toUtf8() + " %u\nMimeType=x-scheme-handler/https;\n");
+        write(u"config/mimeapps.list"_s,
+              "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n");
+        QProcess::execute(u"update-desktop-database"_s, {path(u"data/applications"_s)});
+        QCOMPARE(QProcess::execute(QStringLiteral(SAMPLELIBRARY_BINARY),
+                                   {path(u"data/Morvane/Dodazev/Dodazev.json"_s)}),
+                 0);
+
+        m_tray.start(u"trayer"_s,
+                     {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
+                      u"--width"_s, u"120"_s, u"--height"_s, u"24"_s});
+        QVERIFY(m_tray.waitForStarted());
+        QTRY_VERIFY(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).contains(u"\"panel\""_s));
+
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(DODAZEV_BINARY), {});
+        QVERIFY(m_app.waitForStarted());
+        // Ready once it owns its name on the bus (its hot keys are grabbed by then).
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     u"com.morvane.Dodazev"_s),
+                                 15000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (qEnvironmentVariableIsSet("DODAZEV_KEEP")) {
+            QFile data(path(u"data/Morvane/Dodazev/Dodazev.json"_s));
+            data.open(QIODevice::ReadOnly);
+            qWarning("%s", data.readAll().constData());
+        }
+        for (QProcess *process : {&m_app, &m_other, &m_tray}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+    }
+
+    void trayIconAppears()
+    {
+        // trayer embeds the icon window: a child of its panel of class dodazev.
+        const QRegularExpression icon(uR"("Dodazev": \("dodazev" "Dodazev"\)\s+(\d+)x(\d+))"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            icon.match(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s})).hasMatch(), 15000);
+    }
+
+    void shortcutShowsAndEscapeHides()
+    {
+        QVERIFY(!shelfShown());
+        key(u"ctrl+slash"_s);
+        QTRY_VERIFY(shelfShown());
+        key(u"Escape"_s);
+        QTRY_VERIFY(!shelfShown());
+    }
+
+    void anotherProgramTakesTheFocus()
+    {
+        m_other.start(u"xmessage"_s, {u"-name"_s, u"other"_s, u"another program"_s});
+        QVERIFY(m_other.waitForStarted());
+        QString other;
+        QTRY_VERIFY(!(other = run(u"xdotool"_s,
+                                  {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Xmessage"_s})
+                                  .trimmed())
+                         .isEmpty());
+        other = other.section(u'\n', 0, 0);
+
+        key(u"ctrl+slash"_s);
+        QTRY_VERIFY(shelfShown());
+        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
+        QTRY_VERIFY(!shelfShown());
+
+        // Pinned, the shelf stays up while the other program works.
+        key(u"ctrl+slash"_s);
+        QTRY_VERIFY(shelfShown());
+        const QString shelf = shelfWindow().section(u'\n', 0, 0);
+        const QRegularExpression corner(
+            uR"(Absolute upper-left X:\s+(-?\d+)[\s\S]*Absolute upper-left Y:\s+(-?\d+))"_s);
+        const auto where = corner.match(run(u"xwininfo"_s, {u"-id"_s, shelf}));
+        QVERIFY(where.hasMatch());
+        // The pin sits fourth from the right end of the top bar.
+        const int x = where.captured(1).toInt() + 900 - 10 - 3 * (34 + 9) - 17;
+        const int y = where.captured(2).toInt() + 5 + 30;
+        run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
+        QTest::qWait(200);
+        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
+        QTest::qWait(600);
+        QVERIFY(shelfShown());
+        run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
+        key(u"Escape"_s);
+        QTRY_VERIFY(!shelfShown());
+    }
+
+    void returnOpensTheSelection()
+    {
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
+        // The filter narrows the shelf to one website; Down selects it.
+        run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"github"_s});
+        key(u"Down"_s);
+        if (qEnvironmentVariableIsSet("DODAZEV_KEEP"))
+            run(QStringLiteral(SCREENSHOT_BINARY), {u"/tmp/flow-test.png"_s});
+        key(u"Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://github.com"_s}, 10000);
+        QTRY_VERIFY(!shelfShown());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopFlow)
+#include "tst_desktopflow.moc"
