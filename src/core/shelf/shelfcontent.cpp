@@ -34,6 +34,7 @@ ShelfContent::ShelfContent(Preferences &preferences)
 void ShelfContent::setItems(const QList<Vantle> &items)
 {
     m_items = items;
+    m_tagPaths.reset();
     m_lineCounts.assign(static_cast<size_t>(items.size()), 0);
     m_searchText.clear();
     m_searchOffsets.clear();
@@ -71,13 +72,14 @@ void ShelfContent::setItems(const QList<Vantle> &items)
     // Kinds by raw value as text (app, email, file, folder, unknown, web), then names.
     m_byType = m_byName;
     std::stable_sort(m_byType.begin(), m_byType.end(), [this](qsizetype a, qsizetype b) {
-        return m_items[a].kind.rawValueUtf8() < m_items[b].kind.rawValueUtf8();
+        return std::as_const(m_items)[a].kind.rawValueUtf8() <
+               std::as_const(m_items)[b].kind.rawValueUtf8();
     });
     m_byManualOrder = library;
-    std::stable_sort(m_byManualOrder.begin(), m_byManualOrder.end(),
-                     [this](qsizetype a, qsizetype b) {
-                         return m_items[a].manualOrder < m_items[b].manualOrder;
-                     });
+    std::stable_sort(
+        m_byManualOrder.begin(), m_byManualOrder.end(), [this](qsizetype a, qsizetype b) {
+            return std::as_const(m_items)[a].manualOrder < std::as_const(m_items)[b].manualOrder;
+        });
 }
 
 void ShelfContent::rebuildSidebar()
@@ -87,18 +89,21 @@ void ShelfContent::rebuildSidebar()
     if (m_preferences.showTypeFilters())
         m_sidebarEntries += SidebarEntry::typeEntries();
     if (m_preferences.showTags()) {
-        QSet<QString> paths;
-        for (const Vantle &vantle : std::as_const(m_items)) {
-            for (const QString &tag : vantle.tags) {
-                for (const QString &path : TagPath::pathAndAncestors(tag))
-                    paths.insert(path);
+        // The tag tree changes only with the library: sorted once a change.
+        if (!m_tagPaths) {
+            QSet<QString> paths;
+            for (const Vantle &vantle : std::as_const(m_items)) {
+                for (const QString &tag : vantle.tags) {
+                    for (const QString &path : TagPath::pathAndAncestors(tag))
+                        paths.insert(path);
+                }
             }
+            m_tagPaths = QStringList(paths.cbegin(), paths.cend());
+            std::sort(m_tagPaths->begin(), m_tagPaths->end(), NaturalOrder::less);
         }
-        if (!paths.isEmpty()) {
+        if (!m_tagPaths->isEmpty()) {
             m_sidebarEntries.append(SidebarEntry::tagDivider());
-            QStringList sorted(paths.cbegin(), paths.cend());
-            std::sort(sorted.begin(), sorted.end(), NaturalOrder::less);
-            for (const QString &path : std::as_const(sorted))
+            for (const QString &path : std::as_const(*m_tagPaths))
                 m_sidebarEntries.append(SidebarEntry::tagEntry(path));
         }
     }
@@ -180,7 +185,7 @@ void ShelfContent::rebuildItems(const QString &filterText)
 
     std::vector<char> kept(static_cast<size_t>(m_items.size()), 0);
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        kept[size_t(i)] = passesFilter(m_items[i]) && passesTextTest(i, query);
+        kept[size_t(i)] = passesFilter(std::as_const(m_items)[i]) && passesTextTest(i, query);
 
     // Every order is stable, so Vantles that compare equal keep library order.
     std::vector<qsizetype> ordered;
@@ -191,8 +196,8 @@ void ShelfContent::rebuildItems(const QString &filterText)
         }
         // Newest first; never opened counts as the earliest time.
         std::stable_sort(ordered.begin(), ordered.end(), [this](qsizetype a, qsizetype b) {
-            const auto &x = m_items[a].lastOpenedAt;
-            const auto &y = m_items[b].lastOpenedAt;
+            const auto &x = std::as_const(m_items)[a].lastOpenedAt;
+            const auto &y = std::as_const(m_items)[b].lastOpenedAt;
             return x && (!y || *x > *y);
         });
         const auto limit = static_cast<size_t>(std::max<qint64>(m_preferences.recentSize(), 0));
@@ -222,7 +227,7 @@ void ShelfContent::rebuildItems(const QString &filterText)
     std::vector<qsizetype> favorites;
     std::vector<qsizetype> rest;
     for (const qsizetype i : ordered) {
-        if (m_currentFilter == u"all" && m_items[i].isFavorite())
+        if (m_currentFilter == u"all" && std::as_const(m_items)[i].isFavorite())
             favorites.push_back(i);
         else
             rest.push_back(i);
@@ -235,7 +240,7 @@ void ShelfContent::rebuildItems(const QString &filterText)
         QStringList tags;
         QSet<QString> seen;
         for (const qsizetype i : rest) {
-            for (const QString &tag : m_items[i].tags) {
+            for (const QString &tag : std::as_const(m_items)[i].tags) {
                 if (!seen.contains(tag)) {
                     seen.insert(tag);
                     tags.append(tag);
@@ -250,7 +255,7 @@ void ShelfContent::rebuildItems(const QString &filterText)
         }
         Group untagged{u"Untagged"_s, {}, u"untagged"_s};
         for (const qsizetype i : rest) {
-            const QStringList &itemTags = m_items[i].tags;
+            const QStringList &itemTags = std::as_const(m_items)[i].tags;
             if (itemTags.isEmpty())
                 untagged.items.push_back(i);
             QSet<qsizetype> placed;
@@ -268,7 +273,7 @@ void ShelfContent::rebuildItems(const QString &filterText)
         for (const VantleKind kind : VantleKind::allCases()) {
             Group group{kind.groupLabel(), {}, u"type:"_s + kind.rawValue()};
             std::copy_if(rest.cbegin(), rest.cend(), std::back_inserter(group.items),
-                         [&](qsizetype i) { return m_items[i].kind == kind; });
+                         [&](qsizetype i) { return std::as_const(m_items)[i].kind == kind; });
             if (!group.items.empty())
                 m_groups.append(std::move(group));
         }
@@ -292,7 +297,7 @@ QList<Vantle> ShelfContent::displayed() const
     QList<Vantle> result;
     result.reserve(qsizetype(m_displayed.size()));
     for (const qsizetype i : m_displayed)
-        result.append(m_items[i]);
+        result.append(std::as_const(m_items)[i]);
     return result;
 }
 
@@ -302,7 +307,7 @@ QList<VantleGroup> ShelfContent::groups() const
     for (const Group &group : m_groups) {
         QList<Vantle> items;
         for (const qsizetype i : group.items)
-            items.append(m_items[i]);
+            items.append(std::as_const(m_items)[i]);
         result.append({group.title, items, group.colorKey});
     }
     return result;
@@ -314,7 +319,7 @@ QList<ShelfSection> ShelfContent::sections() const
         QStringList list;
         list.reserve(qsizetype(indices.size()));
         for (const qsizetype i : indices)
-            list.append(m_items[i].name);
+            list.append(std::as_const(m_items)[i].name);
         return list;
     };
     if (m_groups.isEmpty())
@@ -349,7 +354,8 @@ ShelfGeometry ShelfContent::layout(ShelfGeometry::Input base, const FontMetrics 
             m_groups.isEmpty() ? m_displayed[size_t(item)] : m_groups[section].items[size_t(item)];
         int &lines = m_lineCounts[size_t(position)];
         if (lines == 0)
-            lines = m_lineCache.lineCount(m_items[position].name, textWidth, font, fontKey);
+            lines = m_lineCache.lineCount(std::as_const(m_items)[position].name, textWidth, font,
+                                          fontKey);
         return lines;
     };
     return ShelfGeometry::compute(base, font, headerFont);
@@ -423,7 +429,7 @@ std::optional<Vantle> ShelfContent::selectionToOpen(std::optional<qsizetype> vie
     const std::optional<qsizetype> index = m_keyboardIndex ? m_keyboardIndex : viewSelection;
     if (!index || *index < 0 || *index >= qsizetype(m_displayed.size()))
         return std::nullopt;
-    return m_items[m_displayed[size_t(*index)]];
+    return std::as_const(m_items)[m_displayed[size_t(*index)]];
 }
 
 bool ShelfContent::hasLocalMatch(const QString &text) const
@@ -449,7 +455,7 @@ std::optional<QUrl> ShelfContent::commandURL(const QString &text) const
 
 std::optional<Vantle> ShelfContent::vantle(const QUuid &id) const
 {
-    for (const Vantle &item : m_items) {
+    for (const Vantle &item : std::as_const(m_items)) {
         if (item.id == id)
             return item;
     }

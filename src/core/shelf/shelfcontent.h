@@ -127,6 +127,8 @@ private:
     std::string m_searchText;
     std::vector<size_t> m_searchOffsets;
 
+    // Every tag path and its ancestors, sorted; none until the sidebar needs them.
+    std::optional<QStringList> m_tagPaths;
     QList<SidebarEntry> m_sidebarEntries;
     QString m_currentFilter = QStringLiteral("all");
     std::vector<qsizetype> m_displayed;

@@ -161,7 +161,7 @@ void ShelfController::buildWindow()
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
     m_sidebar->verticalScrollBar()->setStyleSheet(scrollBars);
-    m_collection->verticalScrollBar()->setStyleSheet(scrollBars);
+    m_collection->overlayScrollBar()->setStyleSheet(scrollBars);
     m_collection->horizontalScrollBar()->setStyleSheet(scrollBars);
     m_collection->onOpen = [this](qsizetype index, bool keepVisible) {
         if (index < m_content.displayedCount())
@@ -344,6 +344,7 @@ void ShelfController::rebuild()
                           Palette::systemColors(m_root->palette()).secondaryLabel);
     m_content.rebuildItems(m_search->text());
     afterContentChange();
+
     if (m_panel->isVisible())
         updateOverlayPresentation(!m_overlayWindow || !m_overlayWindow->isVisible());
 }

@@ -25,7 +25,13 @@ VantleCollectionView::VantleCollectionView(const ShelfContent &content, IconSour
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The vertical scroll bar floats over the tiles, so the width the tiles
+    // are laid out for never changes when it comes and goes.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_overlayBar = new QScrollBar(Qt::Vertical, this);
+    m_overlayBar->hide();
+    connect(m_overlayBar, &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_overlayBar, &QScrollBar::setValue);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -35,7 +41,14 @@ VantleCollectionView::VantleCollectionView(const ShelfContent &content, IconSour
 
 double VantleCollectionView::contentWidth() const
 {
-    return viewport()->width();
+    // The view's own width: known before the view is first shown, when the
+    // viewport has not been laid out yet.
+    return width();
+}
+
+QScrollBar *VantleCollectionView::overlayScrollBar() const
+{
+    return m_overlayBar;
 }
 
 void VantleCollectionView::setLayout(ShelfGeometry geometry, bool showsGroups,
@@ -204,8 +217,8 @@ void VantleCollectionView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
-    if (viewport()->width() != m_lastWidth) {
-        m_lastWidth = viewport()->width();
+    if (width() != m_lastWidth) {
+        m_lastWidth = width();
         Q_EMIT contentWidthChanged();
     }
 }

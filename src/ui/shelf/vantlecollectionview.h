@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QScrollBar>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ public:
 
     // The width a layout should be computed for.
     double contentWidth() const;
+    // The vertical scroll bar shown over the tiles (it drives the view's own).
+    QScrollBar *overlayScrollBar() const;
 
     // Index into the shown Vantles.
     std::optional<qsizetype> selection() const { return m_selection; }
@@ -85,4 +88,5 @@ private:
     QHash<QString, QImage> m_iconCache;
     QHash<QString, QString> m_wrapCache;
     int m_lastWidth = -1;
+    QScrollBar *m_overlayBar = nullptr;
 };
