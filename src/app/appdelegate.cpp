@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -71,7 +72,8 @@ void AppDelegate::applicationDidFinishLaunching()
     const QPointer<AppDelegate> weak(this);
     m_shelf = std::make_unique<ShelfController>(
         ShelfController::Services{m_store, m_preferences, m_platform.workspace, m_platform.dialogs,
-                                  m_platform.icons, m_platform.windows, m_parser});
+                                  m_platform.icons, m_platform.windows, m_parser},
+        ShelfController::Options{.rebuildWhenIdle = true});
     m_shelf->onAdd = [weak](const QList<VantleCandidate> &candidates, bool quick) {
         if (weak)
             weak->handleIncoming(candidates, quick);
@@ -168,7 +170,16 @@ void AppDelegate::applyPreferences()
                                });
     registerDodazeVhortcuts();
     m_shelf->rebuild();
-    m_store.save();
+    if (m_finishedLaunching) {
+        m_store.save();
+        return;
+    }
+    // At launch the settings reach the file once the tray and the shortcuts
+    // are up: the rewrite of a large library is the slowest step of starting.
+    QTimer::singleShot(0, this, [weak] {
+        if (weak)
+            weak->m_store.save();
+    });
 }
 
 void AppDelegate::updateStatusItem()

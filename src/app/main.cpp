@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
@@ -25,6 +26,12 @@ int main(int argc, char **argv)
     // display and touches no file or preference.
     if (SelfTest::isRequested(argc, argv))
         return SelfTest::run(stdout, stderr);
+
+    // Large allocations come from the heap and freed memory stays there: the
+    // store reads and writes the whole library with buffers of its size, and
+    // memory the program has touched before is much cheaper than new pages.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dodazev"));

@@ -150,7 +150,12 @@ private Q_SLOTS:
         AppDelegate &app = f.launch();
         const qsizetype before = app.shelf()->content().displayedCount();
         app.store().add(Fixture::websites(2), {}, QString(), std::nullopt, false);
-        QCOMPARE(app.shelf()->content().displayedCount(), before + 2);
+        // The hidden shelf rebuilds as soon as the event loop is idle.
+        QTRY_COMPARE(app.shelf()->content().displayedCount(), before + 2);
+        app.showShelf();
+        app.store().add(Fixture::websites(1, 5), {}, QString(), std::nullopt, false);
+        // Shown, at once.
+        QCOMPARE(app.shelf()->content().displayedCount(), before + 3);
     }
 
     void everySettingsChangeEndsWithASave()

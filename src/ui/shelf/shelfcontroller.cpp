@@ -64,8 +64,13 @@ QRectF visibleFrame(const QScreen *screen)
 } // namespace
 
 ShelfController::ShelfController(Services services, QObject *parent)
+    : ShelfController(services, Options{}, parent)
+{}
+
+ShelfController::ShelfController(Services services, Options options, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_options(options)
     , m_content(services.preferences)
     , m_opener(services.store, services.workspace, services.dialogs)
 {
@@ -334,6 +339,21 @@ void ShelfController::layoutPanes()
 
 void ShelfController::rebuild()
 {
+    if (!m_options.rebuildWhenIdle || m_panel->isVisible()) {
+        rebuildNow();
+        return;
+    }
+    if (std::exchange(m_rebuildPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            rebuildNow();
+    });
+}
+
+void ShelfController::rebuildNow()
+{
+    m_rebuildPending = false;
     applyStyle();
     // A library that has not changed keeps its prepared search texts and orders.
     if (!m_content.items().isSharedWith(m_services.store.items()))
@@ -550,7 +570,7 @@ void ShelfController::showShelf()
     m_content.clearKeyboardSelection();
     m_collection->setSelection(std::nullopt);
     m_content.applyStartupView();
-    rebuild();
+    rebuildNow();
     if (!m_didRestorePosition)
         restorePosition();
     updateOverlayPresentation(true);

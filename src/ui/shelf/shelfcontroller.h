@@ -47,7 +47,15 @@ public:
         const DestinationParser &parser;
     };
 
+    struct Options {
+        // While the shelf is hidden, a rebuild waits until the event loop is
+        // idle, so starting the program is not held up by preparing a shelf
+        // nobody sees yet; showing always rebuilds at once.
+        bool rebuildWhenIdle = false;
+    };
+
     explicit ShelfController(Services services, QObject *parent = nullptr);
+    ShelfController(Services services, Options options, QObject *parent = nullptr);
     ~ShelfController() override;
 
     std::function<void(const QList<VantleCandidate> &candidates, bool quick)> onAdd;
@@ -99,6 +107,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void rebuildNow();
     void buildWindow();
     QToolButton *addButton(const QString &symbol, const QString &toolTip, int width);
     void applyStyle();
@@ -126,6 +135,8 @@ private:
     QFont labelFont() const;
 
     Services m_services;
+    Options m_options;
+    bool m_rebuildPending = false;
     ShelfContent m_content;
     VantleOpener m_opener;
     std::unique_ptr<QWidget> m_panel;
