@@ -42,6 +42,7 @@ class Composited : public WindowSystem {
 public:
     bool isCompositing() const override { return true; }
     void setOnAllDesktops(QWindow &) override {}
+    void setInTaskbar(QWindow &, bool) override {}
 };
 
 // A shelf over an in-memory library of `count` generated Vantles.

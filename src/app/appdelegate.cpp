@@ -86,7 +86,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (weak)
             weak->showHelp();
     };
-    m_shelf->window()->addActions(m_mainMenu->actions());
+    m_shelf->setMainMenus(m_mainMenu->menus());
     m_preferences.changed = [weak] {
         if (weak)
             weak->applyPreferences();

@@ -11,4 +11,6 @@ public:
     virtual bool isCompositing() const = 0;
     // The window appears on every virtual desktop.
     virtual void setOnAllDesktops(QWindow &window) = 0;
+    // Whether the shown window has an entry in the taskbar and the pager.
+    virtual void setInTaskbar(QWindow &window, bool inTaskbar) = 0;
 };

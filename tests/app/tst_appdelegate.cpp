@@ -360,6 +360,8 @@ private Q_SLOTS:
         QVERIFY(!shelf->windowFlags().testFlag(Qt::Tool) || shelf->windowType() == Qt::Window);
         app.preferences().setShowDockIcon(false);
         QCOMPARE(shelf->windowType(), Qt::Tool);
+        app.showShelf();
+        QCOMPARE(f.windows.inTaskbar, false);
         app.preferences().setShowDockIcon(true);
         QCOMPARE(shelf->windowType(), Qt::Window);
         QVERIFY(shelf->windowFlags().testFlag(Qt::FramelessWindowHint));

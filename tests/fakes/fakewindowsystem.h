@@ -2,13 +2,17 @@
 
 #include "platform/windowsystem.h"
 
+#include <optional>
+
 // A desktop with or without a compositor that counts the windows put on
 // every desktop.
 class FakeWindowSystem : public WindowSystem {
 public:
     bool isCompositing() const override { return compositing; }
     void setOnAllDesktops(QWindow &) override { ++allDesktops; }
+    void setInTaskbar(QWindow &, bool in) override { inTaskbar = in; }
 
     bool compositing = true;
     int allDesktops = 0;
+    std::optional<bool> inTaskbar;
 };

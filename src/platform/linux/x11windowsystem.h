@@ -2,11 +2,12 @@
 
 #include "platform/windowsystem.h"
 
-// EWMH through Qt's own X connection: the compositing manager's selection
-// and _NET_WM_DESKTOP. On any other Qt platform nothing is composited and
-// desktops are left alone.
+// EWMH through Qt's own X connection: the compositing manager's selection,
+// _NET_WM_DESKTOP and the skip-taskbar and skip-pager states. On any other Qt platform nothing is
+// composited and desktops are left alone.
 class X11WindowSystem : public WindowSystem {
 public:
     bool isCompositing() const override;
     void setOnAllDesktops(QWindow &window) override;
+    void setInTaskbar(QWindow &window, bool inTaskbar) override;
 };

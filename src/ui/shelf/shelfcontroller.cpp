@@ -190,6 +190,14 @@ void ShelfController::buildWindow()
     connect(m_collection, &VantleCollectionView::contentWidthChanged, this,
             &ShelfController::updateLayout);
     connect(m_topBar, &ShelfDragView::moved, this, [this] { m_positionSave.start(); });
+    connect(m_topBar, &ShelfDragView::menuRequested, this, [this](const QPoint &position) {
+        if (m_mainMenus.isEmpty())
+            return;
+        QMenu menu(m_panel.get());
+        for (QMenu *submenu : std::as_const(m_mainMenus))
+            menu.addMenu(submenu);
+        menu.exec(position);
+    });
 }
 
 PaneBackdropView *ShelfController::backdrop(PaneKind kind) const
@@ -578,6 +586,7 @@ void ShelfController::showShelf()
     m_panel->raise();
     m_panel->activateWindow();
     m_services.windows.setOnAllDesktops(*m_panel->windowHandle());
+    m_services.windows.setInTaskbar(*m_panel->windowHandle(), m_inTaskbar);
     m_search->setFocus();
     m_search->selectAll();
     removeKeyMonitor();
@@ -614,11 +623,21 @@ void ShelfController::setInTaskbar(bool inTaskbar)
         return;
     m_inTaskbar = inTaskbar;
     const bool visible = m_panel->isVisible();
-    // A tool window has no taskbar or task-switcher entry.
+    // A tool window has no taskbar or task-switcher entry; the window manager
+    // is also asked to skip it in the taskbar and the pager.
     m_panel->setWindowFlags((inTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint |
                             Qt::WindowStaysOnTopHint);
-    if (visible)
+    if (visible) {
         m_panel->show();
+        m_services.windows.setInTaskbar(*m_panel->windowHandle(), inTaskbar);
+    }
+}
+
+void ShelfController::setMainMenus(const QList<QMenu *> &menus)
+{
+    m_mainMenus = menus;
+    for (const QMenu *menu : menus)
+        m_panel->addActions(menu->actions());
 }
 
 void ShelfController::runVantle(const QUuid &id)

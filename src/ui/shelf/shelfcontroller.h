@@ -21,6 +21,7 @@ class FullScreenOverlayView;
 class IconSource;
 class Preferences;
 class QLineEdit;
+class QMenu;
 class QScreen;
 class QToolButton;
 class ShelfDragView;
@@ -85,6 +86,9 @@ public:
     void setPinned(bool pinned);
     // "Show Dock icon": whether the shelf has a taskbar entry.
     void setInTaskbar(bool inTaskbar);
+    // The program's menus, shown by a secondary click on the top bar (Linux
+    // has no menu bar of the application's own); their keys work in the shelf.
+    void setMainMenus(const QList<QMenu *> &menus);
 
     // The parts of the window, for the application and for tests.
     ShelfContent &content() { return m_content; }
@@ -168,6 +172,7 @@ private:
     bool m_keyMonitor = false;
     bool m_didRestorePosition = false;
     bool m_inTaskbar = true;
+    QList<QMenu *> m_mainMenus;
     // The frame the program itself gave the window last: a move or resize
     // that ends there is not the user's and is not remembered.
     QRect m_programGeometry;

@@ -1,5 +1,6 @@
 #include "ui/shelf/shelfdragview.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -22,6 +23,11 @@ void ShelfDragView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging)
         window()->move(event->globalPosition().toPoint() - m_grab);
+}
+
+void ShelfDragView::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_EMIT menuRequested(event->globalPos());
 }
 
 void ShelfDragView::mouseReleaseEvent(QMouseEvent *)

@@ -12,11 +12,14 @@ public:
 Q_SIGNALS:
     // The user moved the window with the bar.
     void moved();
+    // A secondary click on the bar.
+    void menuRequested(const QPoint &globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QPoint m_grab;
