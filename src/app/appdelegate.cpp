@@ -117,7 +117,14 @@ void AppDelegate::buildMainMenu()
         };
     };
     m_mainMenu = std::make_unique<MainMenu>(MainMenu::Handlers{
-        .about = call(&AppDelegate::showHelp),
+        .about =
+            [weak] {
+                if (weak)
+                    weak->m_platform.dialogs.ask(
+                        QStringLiteral("Dodazev"),
+                        QStringLiteral("A keyboard-first launcher of saved destinations."),
+                        {QStringLiteral("OK")});
+            },
         .showSettings = call(&AppDelegate::showSettings),
         .hide =
             [weak] {

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyle>
+
+#include <optional>
 
 namespace Appearance {
 
@@ -62,9 +63,15 @@ void apply(AppearanceChoice choice)
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application)
         return;
+    // Every widget hears of a new palette: only when the choice changes.
+    static std::optional<AppearanceChoice> applied;
+    if (applied == choice)
+        return;
+    applied = choice;
     switch (choice) {
     case AppearanceChoice::System:
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        // An empty palette gives the desktop's own back.
+        QApplication::setPalette(QPalette());
         break;
     case AppearanceChoice::Light: QApplication::setPalette(lightPalette()); break;
     case AppearanceChoice::Dark: QApplication::setPalette(darkPalette()); break;

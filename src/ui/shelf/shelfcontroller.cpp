@@ -262,7 +262,6 @@ void ShelfController::applyStyle()
     m_sidebarContainer->setVisible(preferences.sidebarVisible());
     // Only the user's own resizing is refused in "Scale Window to Dodazev".
     const bool resizable = preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow;
-    m_panel->setMinimumSize(int(ShelfPlacement::minimumWidth), int(ShelfPlacement::minimumHeight));
     m_root->setResizable(resizable);
     refreshButtonImages();
     layoutPanes();
@@ -806,7 +805,7 @@ bool ShelfController::eventFilter(QObject *watched, QEvent *event)
         m_positionSave.start();
         break;
     case QEvent::WindowDeactivate: resignedActive(); break;
-    case QEvent::Close: removeKeyMonitor(); break;
+    case QEvent::Close: hideShelf(); break;
     default: break;
     }
     return false;
