@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -145,10 +146,18 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
     QRandomGenerator random(7);
     int kills = 0;
     for (int round = 0; round < 25; ++round) {
+        const auto stamp = [&] {
+            const QFileInfo info(file);
+            return std::pair{info.exists() ? info.lastModified() : QDateTime(), info.size()};
+        };
+        const auto before = stamp();
         auto tool = startTool(dir.path(), {data, u"save-loop"_s, QString::number(round)});
         QVERIFY(tool->waitForStarted());
-        // Let it load and write for a random moment, then kill it mid-work.
-        QTest::qWait(int(random.bounded(40, 160)));
+        // Once a save of this round has landed (however slow the machine, a
+        // sanitizer build for one), let it work a random moment more, then
+        // kill it mid-work.
+        QTRY_VERIFY_WITH_TIMEOUT(stamp() != before, 60000);
+        QTest::qWait(int(random.bounded(0, 120)));
         ::kill(pid_t(tool->processId()), SIGKILL);
         QVERIFY(tool->waitForFinished(10000));
         ++kills;
@@ -159,7 +168,8 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
                  qPrintable(u"round %1: the file does not read"_s.arg(round)));
     }
     QCOMPARE(kills, 25);
-    QVERIFY(readLibrary(file).items.size() > 50);
+    // Every round added to what the ones before left.
+    QVERIFY(readLibrary(file).items.size() >= 25);
     // Killed writers leave at most their temporary file, never a damaged data file.
     const QStringList leftovers = QDir(data).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(leftovers.contains(u"Dodazev.json"_s));
