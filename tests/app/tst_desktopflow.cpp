@@ -149,8 +149,9 @@ private Q_SLOTS:
     void shortcutShowsAndEscapeHides()
     {
         QVERIFY(!shelfShown());
-        key(u"ctrl+slash"_s);
-        QTRY_VERIFY(shelfShown());
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
         key(u"Escape"_s);
         QTRY_VERIFY(!shelfShown());
     }
@@ -166,14 +167,17 @@ private Q_SLOTS:
                          .isEmpty());
         other = other.section(u'\n', 0, 0);
 
-        key(u"ctrl+slash"_s);
-        QTRY_VERIFY(shelfShown());
+        // The shelf has the focus before the other program takes it.
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
         run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
         QTRY_VERIFY(!shelfShown());
 
         // Pinned, the shelf stays up while the other program works.
-        key(u"ctrl+slash"_s);
-        QTRY_VERIFY(shelfShown());
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
         const QString shelf = shelfWindow().section(u'\n', 0, 0);
         const QRegularExpression corner(
             uR"(Absolute upper-left X:\s+(-?\d+)[\s\S]*Absolute upper-left Y:\s+(-?\d+))"_s);
