@@ -194,6 +194,7 @@ private Q_SLOTS:
         QVERIFY(shelfShown());
         run(u"xdotool"_s,
             {u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
+        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, shelf});
         key(u"Escape"_s);
         QTRY_VERIFY(!shelfShown());
     }
