@@ -22,6 +22,14 @@
 
 namespace {
 
+// The shelf's label font: 12 points, no kerning (see QtFontMetrics).
+QFont labelFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(12);
+    return QtFontMetrics::labelFont(font);
+}
+
 void keystroke(benchmark::State &state, PresentationMode presentation, const QString &first,
                const QString &second)
 {
@@ -31,8 +39,7 @@ void keystroke(benchmark::State &state, PresentationMode presentation, const QSt
     preferences.setPresentation(presentation);
     ShelfContent content(preferences);
     content.setItems(generatedLibrary(int(state.range(0))).items);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(12);
+    const QFont font = labelFont();
     const QtFontMetrics metrics(font);
     QFont headerFont = font;
     headerFont.setWeight(QFont::Medium);
@@ -84,9 +91,7 @@ void BM_FirstGridLayout(benchmark::State &state)
     ShelfContent content(preferences);
     content.setItems(generatedLibrary(int(state.range(0))).items);
     content.rebuildItems(QString());
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(12);
-    const QtFontMetrics metrics(font);
+    const QtFontMetrics metrics(labelFont());
     // Without remembered line counts every name is wrapped, as on the first layout.
     for (auto _ : state) {
         benchmark::DoNotOptimize(ShelfGeometry::compute(

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -208,9 +209,15 @@ private Q_SLOTS:
         f.addWebsites(200);
         ShelfController &shelf = f.make();
         f.show();
+        // The scroll bar floats over the tiles, at the view's right edge.
+        QScrollBar *bar = shelf.collection()->overlayScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry().right(), shelf.collection()->rect().right());
         f.key(Qt::Key_Down);
         for (int i = 0; i < 40; ++i)
             f.key(Qt::Key_Down);
+        QCOMPARE(bar->value(), shelf.collection()->verticalScrollBar()->value());
+        QVERIFY(bar->value() > 0);
         const qsizetype index = *shelf.content().keyboardIndex();
         QVERIFY(index > 100);
         QVERIFY(

@@ -79,9 +79,17 @@ void VantleCollectionView::setLayout(ShelfGeometry geometry, bool showsGroups,
 void VantleCollectionView::updateScrollBars()
 {
     const QSize view = viewport()->size();
+    const int range = std::max(0, int(std::ceil(m_geometry.size.height())) - view.height());
     verticalScrollBar()->setPageStep(view.height());
-    verticalScrollBar()->setRange(
-        0, std::max(0, int(std::ceil(m_geometry.size.height())) - view.height()));
+    verticalScrollBar()->setRange(0, range);
+    m_overlayBar->setPageStep(view.height());
+    m_overlayBar->setSingleStep(verticalScrollBar()->singleStep());
+    m_overlayBar->setRange(0, range);
+    m_overlayBar->setValue(verticalScrollBar()->value());
+    constexpr int barWidth = 9;
+    m_overlayBar->setGeometry(width() - barWidth, 0, barWidth, view.height());
+    m_overlayBar->setVisible(range > 0);
+    m_overlayBar->raise();
     horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setRange(
         0, std::max(0, int(std::ceil(m_geometry.size.width())) - view.width()));
