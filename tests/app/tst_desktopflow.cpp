@@ -127,11 +127,6 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (qEnvironmentVariableIsSet("DODAZEV_KEEP")) {
-            QFile data(path(u"data/Morvane/Dodazev/Dodazev.json"_s));
-            data.open(QIODevice::ReadOnly);
-            qWarning("%s", data.readAll().constData());
-        }
         for (QProcess *process : {&m_app, &m_other, &m_tray}) {
             process->terminate();
             process->waitForFinished(5000);
@@ -207,8 +202,6 @@ private Q_SLOTS:
         // The filter narrows the shelf to one website; Down selects it.
         run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"github"_s});
         key(u"Down"_s);
-        if (qEnvironmentVariableIsSet("DODAZEV_KEEP"))
-            run(QStringLiteral(SCREENSHOT_BINARY), {u"/tmp/flow-test.png"_s});
         key(u"Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://github.com"_s}, 10000);
         QTRY_VERIFY(!shelfShown());
