@@ -6,6 +6,7 @@
 //
 // The query alternates between a one-letter and a two-letter text, as typing
 // and deleting would, so every run filters the whole library.
+#include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/shelf/shelfcontent.h"
@@ -124,9 +125,5 @@ BENCHMARK(BM_KeystrokeGridSelective)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run<QGuiApplication>(argc, argv);
 }

@@ -8,6 +8,7 @@
 //   - resident memory with the 10,000 Vantles shown (counters).
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_shelfwindow --benchmark_min_time=2
+#include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/destinations/destinationparser.h"
@@ -160,9 +161,5 @@ BENCHMARK(BM_ResidentWithShelfShown)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run<QApplication>(argc, argv);
 }

@@ -8,6 +8,7 @@
 // is read. BM_SaveAfterForeignWrite: another computer rewrote the file, so
 // the save reads, decodes and merges it first. peak_x_file: peak resident
 // memory added during the saves, as a multiple of the file's size.
+#include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/json/jsoncodec.h"
@@ -104,9 +105,5 @@ BENCHMARK(BM_SaveAfterForeignWrite)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run<QCoreApplication>(argc, argv);
 }
