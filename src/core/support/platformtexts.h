@@ -10,13 +10,5 @@ inline QString onThisComputer()
 {
     return QStringLiteral("on this computer");
 }
-inline QString revealInFileManager()
-{
-    return QStringLiteral("Reveal in File Manager");
-}
-inline QString reservedByDesktop()
-{
-    return QStringLiteral("reserved by the desktop or another app");
-}
 
 } // namespace PlatformText

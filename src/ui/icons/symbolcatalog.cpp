@@ -121,14 +121,6 @@ QString iconName(const QString &symbol)
     return icon.mid(icon.indexOf(u'/') + 1) + u"-symbolic";
 }
 
-QStringList symbolNames()
-{
-    QStringList names;
-    for (const auto &[name, icon] : symbols)
-        names << QStringView(name).toString();
-    return names;
-}
-
 QStringList pickerSymbols()
 {
     return {u"star.fill"_s,

@@ -12,7 +12,6 @@ namespace SymbolCatalog {
 
 // The freedesktop icon name drawn for a symbol; empty for an unknown name.
 QString iconName(const QString &symbol);
-QStringList symbolNames();
 // The 48 symbols offered for custom icons, in grid order.
 QStringList pickerSymbols();
 

@@ -27,8 +27,6 @@ public:
     void setCornerRadius(double radius);
     double cornerRadius() const { return m_radius; }
     void setHighlighted(bool highlighted);
-    bool isHighlighted() const { return m_highlighted; }
-    bool showsSurface() const { return m_surface; }
 
     std::function<void(const QList<VantleCandidate> &candidates, bool quick)> dropHandler;
 

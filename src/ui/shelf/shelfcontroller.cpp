@@ -56,6 +56,15 @@ QColor qColor(const RgbColor &color)
                             float(color.alpha));
 }
 
+// Section titles: the 12-point medium system font.
+QFont headerFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
 QRectF visibleFrame(const QScreen *screen)
 {
     return screen ? QRectF(screen->availableGeometry()) : QRectF(0, 0, 1200, 800);
@@ -389,19 +398,23 @@ ShelfGeometry ShelfController::geometry(double width)
     Preferences &preferences = m_services.preferences;
     const bool compact = preferences.presentation() == PresentationMode::List;
     const QFont font = labelFont();
-    QFont headerFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    headerFont.setPixelSize(12);
-    headerFont.setWeight(QFont::Medium);
     const ShelfGeometry::Input input{
         .width = width,
         .compact = compact,
         .horizontalDensity = preferences.horizontalDensity(),
         .verticalDensity = preferences.verticalDensity(),
         .iconSize = compact ? preferences.listIconSize() : preferences.matrixIconSize(),
-        .showType =
-            preferences.showItemType() && preferences.arrangement() != ArrangementMode::Type,
+        .showType = showsTypeLine(),
     };
-    return m_content.layout(input, QtFontMetrics(font), QtFontMetrics(headerFont), font.toString());
+    return m_content.layout(input, QtFontMetrics(font), QtFontMetrics(headerFont()),
+                            font.toString());
+}
+
+bool ShelfController::showsTypeLine() const
+{
+    // Grouped by type, the section header already says it.
+    return m_services.preferences.showItemType() &&
+           m_services.preferences.arrangement() != ArrangementMode::Type;
 }
 
 void ShelfController::updateLayout()
@@ -416,22 +429,18 @@ void ShelfController::updateLayout()
     const QFont font = labelFont();
     QFont typeFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     typeFont.setPixelSize(10);
-    QFont headerFont = typeFont;
-    headerFont.setPixelSize(12);
-    headerFont.setWeight(QFont::Medium);
     const Palette palette = Palette::current(preferences);
     const VantleTilePainter::Style style{
         .palette = palette,
         .labelFont = font,
         .typeFont = typeFont,
-        .headerFont = headerFont,
+        .headerFont = headerFont(),
         .headerColor = Palette::systemColors(m_root->palette()).secondaryLabel,
         .lineHeight = VantleLabelLayout::lineHeight(QtFontMetrics(font)),
         .iconSize = compact ? m_effectiveListIconSize : m_effectiveMatrixIconSize,
         .verticalDensity = preferences.verticalDensity(),
         .compact = compact,
-        .showsType = !compact && preferences.showItemType() &&
-                     preferences.arrangement() != ArrangementMode::Type,
+        .showsType = !compact && showsTypeLine(),
     };
     QList<std::optional<QColor>> tints;
     for (qsizetype group = 0; group < m_content.groupCount(); ++group) {

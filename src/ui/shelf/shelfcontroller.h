@@ -101,7 +101,6 @@ public:
     QWidget *overlayWindow() const { return m_overlayWindow.get(); }
     QWidget *sidebarContainer() const { return m_sidebarContainer; }
     double effectiveMatrixIconSize() const { return m_effectiveMatrixIconSize; }
-    double effectiveListIconSize() const { return m_effectiveListIconSize; }
 
     // The screen the shelf opens on: the pointer's, else the window's, else
     // the primary one.
@@ -121,6 +120,7 @@ private:
     void afterContentChange();
     void updateLayout();
     ShelfGeometry geometry(double width);
+    bool showsTypeLine() const;
     void updateWindowSizeIfNeeded();
     void updateOverlayPresentation(bool center);
     void restorePosition();

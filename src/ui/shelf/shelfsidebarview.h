@@ -22,7 +22,6 @@ public:
     void setEntries(QList<SidebarEntry> entries, std::optional<qsizetype> current,
                     const Palette &palette, const QColor &secondary);
     const QList<SidebarEntry> &entries() const { return m_entries; }
-    std::optional<qsizetype> selectedRow() const { return m_selected; }
     QRect rowRect(qsizetype row) const;
     std::optional<qsizetype> rowAt(const QPoint &point) const;
 

@@ -64,10 +64,17 @@ void VantleCollectionView::setLayout(ShelfGeometry geometry, bool showsGroups,
         m_frames.insert(m_frames.end(), section.cbegin(), section.cend());
     m_showsGroups = showsGroups;
     m_sectionTints = std::move(sectionTints);
+    const double cellWidth = m_frames.empty() ? 1 : m_frames.front().width();
+    // Wrapped names hold while the font and the cell width do (a keystroke
+    // keeps both).
+    if (!m_labelMetrics || style.labelFont != m_style.labelFont || cellWidth != m_cellWidth) {
+        m_labelMetrics.emplace(style.labelFont);
+        m_cellWidth = cellWidth;
+        m_wrapCache.clear();
+    }
     m_style = style;
     if (restyled)
         m_iconCache.clear();
-    m_wrapCache.clear();
     if (m_selection && *m_selection >= qsizetype(m_frames.size()))
         m_selection.reset();
     m_pressed.reset();
@@ -173,12 +180,9 @@ QImage VantleCollectionView::iconFor(const Vantle &vantle)
 const QString &VantleCollectionView::wrappedName(const QString &name)
 {
     auto found = m_wrapCache.find(name);
-    if (found == m_wrapCache.end()) {
-        const double cellWidth = m_frames.empty() ? 1 : m_frames.front().width();
-        const QtFontMetrics metrics(m_style.labelFont);
+    if (found == m_wrapCache.end())
         found = m_wrapCache.insert(
-            name, VantleLabelLayout::wrap(name, std::max(cellWidth - 16, 1.0), metrics));
-    }
+            name, VantleLabelLayout::wrap(name, std::max(m_cellWidth - 16, 1.0), *m_labelMetrics));
     return *found;
 }
 

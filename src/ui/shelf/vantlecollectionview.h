@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shelf/shelfgeometry.h"
+#include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/vantletilepainter.h"
 
 #include <QAbstractScrollArea>
@@ -40,7 +41,6 @@ public:
     std::optional<qsizetype> selection() const { return m_selection; }
     void setSelection(std::optional<qsizetype> index);
     void scrollToItem(qsizetype index);
-    std::optional<qsizetype> hoveredItem() const { return m_hovered; }
     void clearHover();
     // The tile under a point of the viewport.
     std::optional<qsizetype> itemAt(const QPoint &point) const;
@@ -86,7 +86,10 @@ private:
     std::optional<qsizetype> m_hovered;
     std::optional<qsizetype> m_pressed;
     QHash<QString, QImage> m_iconCache;
+    // Names wrapped for the current cell width with the label font.
     QHash<QString, QString> m_wrapCache;
+    std::optional<QtFontMetrics> m_labelMetrics;
+    double m_cellWidth = 1;
     int m_lastWidth = -1;
     QScrollBar *m_overlayBar = nullptr;
 };
