@@ -32,6 +32,16 @@ void TestJsonScalars::parseDate_data()
     QTest::newRow("the epoch") << "1970-01-01T00:00:00Z"_ba << true << qint64(0);
     QTest::newRow("before the epoch") << "1969-12-31T23:59:59Z"_ba << true << qint64(-1);
     QTest::newRow("leap day") << "2024-02-29T00:00:00Z"_ba << true << qint64(1709164800);
+    QTest::newRow("leap day of a century divisible by 400")
+        << "2000-02-29T00:00:00Z"_ba << true << qint64(951782400);
+    QTest::newRow("no leap day in other centuries")
+        << "2100-02-29T00:00:00Z"_ba << false << qint64(0);
+    // An offset can carry the instant outside the years the written form holds;
+    // it reads as the nearest instant that can be written again.
+    QTest::newRow("offset before year 0 reads as its first second")
+        << "0000-01-01T00:00:00+01:00"_ba << true << qint64(-62167219200);
+    QTest::newRow("offset past year 9999 reads as its last second")
+        << "9999-12-31T23:59:59-00:01"_ba << true << qint64(253402300799);
     QTest::newRow("fraction of a second is refused")
         << "2024-05-01T10:00:00.5Z"_ba << false << qint64(0);
     QTest::newRow("date without time is refused") << "2024-05-01"_ba << false << qint64(0);
@@ -70,6 +80,15 @@ void TestJsonScalars::writeDate_data()
     QTest::newRow("fraction before 1970 is dropped towards the past")
         << qint64(-1) << "1969-12-31T23:59:59Z"_ba;
     QTest::newRow("end of a leap year") << qint64(1735689599000) << "2024-12-31T23:59:59Z"_ba;
+    QTest::newRow("January") << qint64(1705307400000) << "2024-01-15T08:30:00Z"_ba;
+    QTest::newRow("leap day") << qint64(1709164800000) << "2024-02-29T00:00:00Z"_ba;
+    QTest::newRow("leap day of a century divisible by 400")
+        << qint64(951782400000) << "2000-02-29T00:00:00Z"_ba;
+    QTest::newRow("before year 0 is written as its first second")
+        << qint64(-62167219200001) << "0000-01-01T00:00:00Z"_ba;
+    QTest::newRow("past year 9999 is written as its last second")
+        << QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()
+        << "9999-12-31T23:59:59Z"_ba;
 }
 
 void TestJsonScalars::writeDate()

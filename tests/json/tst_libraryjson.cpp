@@ -126,7 +126,9 @@ private Q_SLOTS:
     void settingsWithoutOptionalMembers();
     void settingsNullOptionalReadsAsAbsent();
     void settingsKeepUnknownEnumerationTexts();
-    void doublesKeepFullPrecision();
+    void numbersReadBackAsWritten_data();
+    void numbersReadBackAsWritten();
+    void integralNumbersHaveNoFraction();
     void readsAnotherWritersFile();
     void refusesToWriteWhatCannotBeRead_data();
     void refusesToWriteWhatCannotBeRead();
@@ -299,24 +301,53 @@ void TestLibraryJson::settingsKeepUnknownEnumerationTexts()
     QCOMPARE(decoded->shelfSizingMode, settings.shelfSizingMode);
 }
 
-void TestLibraryJson::doublesKeepFullPrecision()
+void TestLibraryJson::numbersReadBackAsWritten_data()
+{
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("sum that needs 17 digits") << 0.1 + 0.2;
+    QTest::newRow("a third") << 1.0 / 3.0;
+    QTest::newRow("smallest subnormal") << 5e-324;
+    QTest::newRow("largest double") << 1.7976931348623157e308;
+    QTest::newRow("most negative double") << -1.7976931348623157e308;
+    QTest::newRow("last exact integer") << 9007199254740991.0;
+    QTest::newRow("2^53") << 9007199254740992.0;
+    QTest::newRow("2^63, past signed 64-bit integers") << 9223372036854775808.0;
+    QTest::newRow("2^64, past unsigned 64-bit integers") << 18446744073709551616.0;
+    QTest::newRow("huge size from a preferences file") << 21234567890123456789.5;
+    QTest::newRow("-2^63") << -9223372036854775808.0;
+    QTest::newRow("negative zero") << -0.0;
+}
+
+void TestLibraryJson::numbersReadBackAsWritten()
+{
+    // Every number the writer puts in a document reads back as the same double,
+    // in a settings record and in a whole library alike.
+    QFETCH(double, value);
+    SyncedSettings settings = requiredSettings();
+    settings.accentRed = value;
+    settings.shelfIconSize = value;
+    JsonCodec codec;
+    const auto decoded = codec.decodeSyncedSettings(JsonCodec::encode(settings));
+    QVERIFY2(decoded.ok(), qPrintable(decoded.error()));
+    QCOMPARE(decoded->accentRed, value);
+    QCOMPARE(decoded->shelfIconSize, std::optional<double>(value));
+
+    VantleLibrary library = sampleLibrary();
+    library.settings = settings;
+    const auto again = decode(encode(library));
+    QVERIFY2(again.ok(), qPrintable(again.error()));
+    QCOMPARE(again->settings, library.settings);
+}
+
+void TestLibraryJson::integralNumbersHaveNoFraction()
 {
     SyncedSettings settings = requiredSettings();
-    settings.accentRed = 0.1 + 0.2;   // 0.30000000000000004
-    settings.accentGreen = 1.0 / 3.0; // needs 17 significant digits
-    settings.accentBlue = 5e-324;     // smallest subnormal
-    settings.frameTransparency = 1.7976931348623157e308;
+    settings.accentRed = 0.1 + 0.2;
     settings.shelfIconSize = 30;
     const QByteArray json = JsonCodec::encode(settings, JsonCodec::Layout::Compact);
-    QVERIFY(json.contains("\"shelfIconSize\":30,")); // integral values without ".0"
+    QVERIFY(json.contains("\"shelfIconSize\":30,"));
     QVERIFY(json.contains("\"accentRed\":0.30000000000000004"));
-    JsonCodec codec;
-    const auto decoded = codec.decodeSyncedSettings(json);
-    QVERIFY(decoded.ok());
-    QCOMPARE(decoded->accentRed, settings.accentRed);
-    QCOMPARE(decoded->accentGreen, settings.accentGreen);
-    QCOMPARE(decoded->accentBlue, settings.accentBlue);
-    QCOMPARE(decoded->frameTransparency, settings.frameTransparency);
 }
 
 void TestLibraryJson::readsAnotherWritersFile()
@@ -355,10 +386,6 @@ void TestLibraryJson::refusesToWriteWhatCannotBeRead_data()
     VantleLibrary notFinite = sampleLibrary();
     notFinite.settings->frameTransparency = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("number that is not finite") << notFinite << u"not finite"_s;
-
-    VantleLibrary farFuture = sampleLibrary();
-    farFuture.items[0].modifiedAt = QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC);
-    QTest::newRow("date past year 9999") << farFuture << u"date"_s;
 
     VantleLibrary invalidDate = sampleLibrary();
     invalidDate.savedAt = QDateTime();

@@ -14,6 +14,7 @@ class TestJsonDefaultsStore : public QObject {
 private Q_SLOTS:
     void valuesSurviveAReopen();
     void wrongTypeReadsAsAbsent();
+    void symlinkedFileIsWrittenAtItsTarget();
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void autostartEntry();
@@ -47,6 +48,25 @@ void TestJsonDefaultsStore::valuesSurviveAReopen()
     QCOMPARE(store.text(u"gone"_s), std::nullopt);
     // No temporary files are left behind.
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"preferences.json"_s});
+}
+
+void TestJsonDefaultsStore::symlinkedFileIsWrittenAtItsTarget()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(u"dotfiles/preferences.json"_s);
+    const QString link = dir.filePath(u"config/preferences.json"_s);
+    QVERIFY(QDir().mkpath(dir.filePath(u"dotfiles"_s)));
+    QVERIFY(QDir().mkpath(dir.filePath(u"config"_s)));
+    QVERIFY(QFile::link(real, link));
+    {
+        JsonDefaultsStore store(link);
+        store.setText(u"t"_s, u"kept"_s);
+        QVERIFY(store.writeError().isEmpty());
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(JsonDefaultsStore(real).text(u"t"_s), std::optional<QString>(u"kept"_s));
+    QCOMPARE(QDir(dir.filePath(u"config"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"preferences.json"_s});
 }
 

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -100,7 +104,17 @@ private Q_SLOTS:
     void pollMergesChangesMadeElsewhere();
     void deletedFileIsWrittenAgainAtTheNextSave();
     void unreadableFileIsKeptBeforeItIsReplaced();
-    void unreadableFileIsLeftAloneUntilASave();
+    void unreadableFileIsLeftAloneUntilAUserChange_data();
+    void unreadableFileIsLeftAloneUntilAUserChange();
+    void byteOrderMarkIsSkipped();
+    void symlinkedDataFileIsReplacedAtItsTarget();
+    void fileNotOursIsNotReplaced_data();
+    void fileNotOursIsNotReplaced();
+    void replacedFileKeepsItsPermissions();
+    void staleTemporaryFilesAreRemovedAtStart();
+    void notARegularFileNeitherBlocksNorIsReplaced_data();
+    void notARegularFileNeitherBlocksNorIsReplaced();
+    void countersSaturate();
     void addNumbersAndNormalizes_data();
     void addNumbersAndNormalizes();
     void operationsSaveOnceAndNotifyOnce();
@@ -115,7 +129,6 @@ private Q_SLOTS:
     void removedBookmarkedFileFallsBackToDefault();
     void saveWhileApplyingSettingsDoesNothing();
     void writeFailureIsShownAndKeepsTheChange();
-    void unreadableFileThatCannotBeCopiedIsNotReplaced();
 };
 
 void TestDodazeVtore::firstLaunchWritesAnEmptyLibrary()
@@ -223,20 +236,211 @@ void TestDodazeVtore::unreadableFileIsKeptBeforeItIsReplaced()
     QCOMPARE(f.dialogs.errors.size(), 1);
 }
 
-void TestDodazeVtore::unreadableFileIsLeftAloneUntilASave()
+void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange_data()
 {
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("not JSON") << "not json"_ba;
+    QTest::newRow("truncated copy") << "{\"version\": 1, \"items\": [ {\"name\": \"half"_ba;
+    QTest::newRow("emptied by a sync tool mid-write") << QByteArray();
+}
+
+void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange()
+{
+    QFETCH(QByteArray, content);
     Fixture f;
     QDir().mkpath(f.folder());
     QFile file(f.defaultFile());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not json");
+    file.write(content);
     file.close();
     f.start();
+    // The launch's save, a settings change's save and the poll leave it alone.
+    f.store->save();
+    f.preferences.setShowTags(!f.preferences.showTags());
+    f.store->save();
     f.store->poll();
     f.store->poll();
-    QCOMPARE(QDir(f.folder()).entryList(QDir::Files), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"Dodazev.json"_s});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    file.close();
     QCoreApplication::processEvents();
     QVERIFY(f.dialogs.errors.isEmpty());
+
+    // Once the sync tool has finished writing it, the poll picks it up.
+    f.clock.advance(60);
+    Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {vantle(u"Synced"_s, f.clock.now())},
+                                                      .savedAt = f.clock.now()});
+    f.store->poll();
+    QCOMPARE(names(f.store->items()), QStringList{u"Synced"_s});
+    QCOMPARE(f.changes, 1);
+}
+
+void TestDodazeVtore::byteOrderMarkIsSkipped()
+{
+    Fixture f;
+    Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {vantle(u"Marked"_s, f.clock.now())},
+                                                      .savedAt = f.clock.now()});
+    QFile file(f.defaultFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray json = file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + json);
+    file.close();
+    f.start();
+    QCOMPARE(names(f.store->items()), QStringList{u"Marked"_s});
+    f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    QCOMPARE(QDir(f.folder()).entryList({u"*unreadable*"_s}, QDir::Files), QStringList());
+    QCOMPARE(f.fileLibrary().items.size(), 2);
+}
+
+void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget()
+{
+    Fixture f;
+    // The data file is a link into a synchronised folder.
+    const QString real = f.dir.filePath(u"sync/real.json"_s);
+    Fixture::writeFile(real, VantleLibrary{.items = {vantle(u"Shared"_s, f.clock.now())},
+                                           .savedAt = f.clock.now()});
+    QVERIFY(QDir().mkpath(f.folder()));
+    QVERIFY(QFile::link(u"../../../sync/real.json"_s, f.defaultFile()));
+    f.start();
+    f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
+    QVERIFY(QFileInfo(f.defaultFile()).isSymLink());
+    QCOMPARE(Fixture::readFile(real).items.size(), 2);
+    // No temporary file is left in either folder.
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{u"Dodazev.json"_s});
+    QCOMPARE(QDir(f.dir.filePath(u"sync"_s)).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"real.json"_s});
+}
+
+void TestDodazeVtore::fileNotOursIsNotReplaced_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+
+    QTest::newRow("read-only") << 0444 << false;
+    QTest::newRow("another user's") << 0644 << true;
+}
+
+void TestDodazeVtore::fileNotOursIsNotReplaced()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    Fixture f;
+    Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {vantle(u"Theirs"_s, f.clock.now())},
+                                                      .savedAt = f.clock.now()});
+    const QByteArray path = QFile::encodeName(f.defaultFile());
+    if (otherOwner && ::chown(path.constData(), 65534, 65534) != 0)
+        QSKIP("giving a file to another user needs the superuser");
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    QFile file(f.defaultFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    f.start();
+    QCOMPARE(names(f.store->items()), QStringList{u"Theirs"_s}); // still read
+    f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->add({candidate(u"https://b.example"_s)}, {}, {}, std::nullopt, false);
+    QCOMPARE(f.store->items().size(), 3); // kept in memory
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    // Told once, with the path.
+    QTRY_COMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains(f.defaultFile()),
+             qPrintable(f.dialogs.errors.first()));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.errors.size(), 1);
+}
+
+void TestDodazeVtore::replacedFileKeepsItsPermissions()
+{
+    Fixture f;
+    f.start();
+    QCOMPARE(::chmod(QFile::encodeName(f.defaultFile()).constData(), 0600), 0);
+    f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    QCOMPARE(f.fileLibrary().items.size(), 1);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(f.defaultFile()).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+}
+
+void TestDodazeVtore::staleTemporaryFilesAreRemovedAtStart()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.folder()));
+    const auto make = [&](const QString &name, qint64 ageSeconds) {
+        QFile file(QDir(f.folder()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"half\":");
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+    };
+    make(u".Dodazev.json.Ab3xY9"_s, 3600);   // a save killed an hour ago
+    make(u".Dodazev.json.Qw7rT2"_s, 10);     // a save under way elsewhere
+    make(u".Dodazev.json.backup-1"_s, 3600); // not of our naming
+    make(u".Other.json.Ab3xY9"_s, 3600);     // another file's
+    f.start();
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u".Dodazev.json.Qw7rT2"_s, u".Dodazev.json.backup-1"_s,
+                          u".Other.json.Ab3xY9"_s, u"Dodazev.json"_s}));
+}
+
+void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced_data()
+{
+    QTest::addColumn<bool>("fifo");
+
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("folder") << false;
+}
+
+void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced()
+{
+    QFETCH(bool, fifo);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.folder()));
+    const QByteArray path = QFile::encodeName(f.defaultFile());
+    if (fifo)
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    else
+        QVERIFY(QDir().mkpath(f.defaultFile() + u"/inside"_s));
+    // Nobody writes to the FIFO: opening it for reading must not wait for that.
+    f.start();
+    f.store->poll();
+    QVERIFY(f.store->items().isEmpty());
+    f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->add({candidate(u"https://b.example"_s)}, {}, {}, std::nullopt, false);
+    QTRY_COMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains(u"is not a regular file"_s),
+             qPrintable(f.dialogs.errors.first()));
+    struct stat info {};
+    QCOMPARE(::lstat(path.constData(), &info), 0);
+    QVERIFY(fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestDodazeVtore::countersSaturate()
+{
+    Fixture f;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    Vantle full = vantle(u"Full"_s, f.clock.now());
+    full.openCount = largest;
+    full.manualOrder = largest;
+    Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {full}, .savedAt = f.clock.now()});
+    f.start();
+    f.store->recordOpen(full.id);
+    QCOMPARE(f.store->items().constFirst().openCount, largest);
+    const QList<Vantle> added =
+        f.store->add({candidate(u"https://a.example"_s), candidate(u"https://b.example"_s)}, {}, {},
+                     std::nullopt, false);
+    QCOMPARE(added.at(0).manualOrder, largest);
+    QCOMPARE(added.at(1).manualOrder, largest);
 }
 
 void TestDodazeVtore::addNumbersAndNormalizes_data()
@@ -537,20 +741,6 @@ void TestDodazeVtore::writeFailureIsShownAndKeepsTheChange()
     QVERIFY(QFile::remove(f.folder()));
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
     QCOMPARE(f.fileLibrary().items.size(), 2);
-}
-
-void TestDodazeVtore::unreadableFileThatCannotBeCopiedIsNotReplaced()
-{
-    Fixture f;
-    f.start();
-    // A folder where the data file should be cannot be read, nor copied aside.
-    QVERIFY(QFile::remove(f.defaultFile()));
-    QVERIFY(QDir().mkpath(f.defaultFile() + u"/inside"_s));
-    f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
-    QTRY_COMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors.first().contains(u"was not replaced"_s),
-             qPrintable(f.dialogs.errors.first()));
-    QVERIFY(QFileInfo(f.defaultFile() + u"/inside"_s).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestDodazeVtore)

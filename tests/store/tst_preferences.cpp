@@ -167,9 +167,13 @@ void TestPreferences::limits_data()
     QTest::addColumn<double>("storedDirectly");
     QTest::addColumn<double>("readsDirectly");
 
-    QTest::newRow("tile icon size above") << u"matrixIconSize"_s << 100.0 << 80.0 << 100.0 << 100.0;
-    QTest::newRow("tile icon size below") << u"matrixIconSize"_s << 10.0 << 20.0 << 10.0 << 10.0;
-    QTest::newRow("list icon size") << u"listIconSize"_s << 50.0 << 40.0 << 50.0 << 50.0;
+    // Sizes arrive from other computers too: a huge one is held to its limit
+    // when read, so it is never captured into the data file as it stands.
+    QTest::newRow("tile icon size above") << u"matrixIconSize"_s << 100.0 << 80.0 << 100.0 << 80.0;
+    QTest::newRow("tile icon size below") << u"matrixIconSize"_s << 10.0 << 20.0 << 10.0 << 20.0;
+    QTest::newRow("tile icon size far beyond 64-bit integers")
+        << u"matrixIconSize"_s << 2.1234567890123457e19 << 80.0 << 2.1234567890123457e19 << 80.0;
+    QTest::newRow("list icon size") << u"listIconSize"_s << 50.0 << 40.0 << 50.0 << 40.0;
     QTest::newRow("transparency below") << u"frameTransparency"_s << -1.0 << 0.0 << 5.0 << 1.0;
     QTest::newRow("horizontal density") << u"horizontalDensity"_s << 120.0 << 100.0 << -5.0 << 0.0;
     QTest::newRow("vertical density") << u"verticalDensity"_s << 50.0 << 50.0 << 101.0 << 100.0;

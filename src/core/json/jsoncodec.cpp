@@ -59,6 +59,12 @@ template <typename T, typename Read> Result<T> JsonCodec::decode(QByteArrayView 
 template <typename T, typename Read>
 Result<T> JsonCodec::decodePadded(const char *data, size_t size, Read read)
 {
+    // A byte-order mark, which some editors put before UTF-8 text, is no part
+    // of the document.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
     simdjson::dom::element root;
     const auto error = m_parser->parse(data, size, false).get(root);
     if (error)

@@ -66,6 +66,20 @@ bool readDigits(std::string_view text, size_t pos, int width, unsigned &value)
     return true;
 }
 
+// The instants the written form can hold: 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
+constexpr std::int64_t firstWritableSecond = daysFromCivil(0, 1, 1) * 86400;
+constexpr std::int64_t lastWritableSecond = daysFromCivil(9999, 12, 31) * 86400 + 86399;
+
+// A date read with an offset can fall a few hours outside the written years
+// ("0000-01-01T00:00:00+01:00"); it is kept as the nearest instant that can be
+// written, so whatever is read can be saved again.
+constexpr std::int64_t writable(std::int64_t secs)
+{
+    return secs < firstWritableSecond  ? firstWritableSecond
+           : secs > lastWritableSecond ? lastWritableSecond
+                                       : secs;
+}
+
 constexpr char upperHex[] = "0123456789ABCDEF";
 
 constexpr std::array<std::int8_t, 256> makeHexTable()
@@ -117,6 +131,7 @@ char *writeDate(char *out, const QDateTime &date)
     std::int64_t secs = msecs / 1000;
     if (msecs % 1000 < 0)
         --secs;
+    secs = writable(secs);
     std::int64_t days = secs / 86400;
     std::int64_t secOfDay = secs % 86400;
     if (secOfDay < 0) {
@@ -124,8 +139,6 @@ char *writeDate(char *out, const QDateTime &date)
         --days;
     }
     const Civil civil = civilFromDays(days);
-    if (civil.year < 0 || civil.year > 9999)
-        return nullptr;
     out = writeDigits(out, static_cast<unsigned>(civil.year), 4);
     *out++ = '-';
     out = writeDigits(out, civil.month, 2);
@@ -183,7 +196,7 @@ std::optional<QDateTime> parseDate(std::string_view text)
 
     const std::int64_t secs = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
                               second - offsetSeconds;
-    return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+    return QDateTime::fromSecsSinceEpoch(writable(secs), Qt::UTC);
 }
 
 char *writeUuid(char *out, const QUuid &id)

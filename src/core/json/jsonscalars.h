@@ -13,13 +13,15 @@ namespace JsonScalars {
 
 // "2024-05-01T10:00:00Z": UTC, whole seconds (the fraction is dropped, rounding
 // towards the past). Writes dateSize characters and answers the end; null (and
-// nothing written) for an invalid date or one outside the years 0000-9999.
+// nothing written) for an invalid date. An instant outside the years 0000-9999
+// is written as the nearest one inside them.
 constexpr size_t dateSize = 20;
 char *writeDate(char *out, const QDateTime &date);
 bool appendDate(std::string &out, const QDateTime &date);
 
 // The internet date-and-time form with "Z" or a numeric offset ("+02:00"); no
-// fraction of a second, nothing before or after.
+// fraction of a second, nothing before or after. An offset that carries the
+// instant outside the years 0000-9999 gives the nearest instant inside them.
 std::optional<QDateTime> parseDate(std::string_view text);
 
 // 36 characters, hyphenated, upper-case hexadecimal digits.

@@ -173,9 +173,16 @@ void JsonWriter::number(double value)
         return;
     }
     // Shortest text that reads back to the same double; integral values have no
-    // fraction ("30", not "30.0").
+    // fraction ("30", not "30.0"). From 2^53 on, the shortest text can be a run
+    // of digits too long for a 64-bit integer ("21234567890123456512"), which
+    // a reader takes for an integer and refuses: those are written with an
+    // exponent, which reads as a double.
+    constexpr double exactIntegers = 9007199254740992.0; // 2^53
     char *out = m_out.reserve(32);
-    m_out.commit(static_cast<size_t>(std::to_chars(out, out + 32, value).ptr - out));
+    const auto written = std::fabs(value) < exactIntegers
+                             ? std::to_chars(out, out + 32, value)
+                             : std::to_chars(out, out + 32, value, std::chars_format::scientific);
+    m_out.commit(static_cast<size_t>(written.ptr - out));
 }
 
 void JsonWriter::boolean(bool value)
@@ -196,7 +203,7 @@ void JsonWriter::date(const QDateTime &date)
     char *out = m_out.reserve(JsonScalars::dateSize + 2);
     *out = '"';
     if (!JsonScalars::writeDate(out + 1, date)) {
-        fail(u"a date outside the years 0000 to 9999 cannot be written"_s);
+        fail(u"an invalid date cannot be written"_s);
         put(std::string_view("\"\""));
         return;
     }

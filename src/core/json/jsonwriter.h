@@ -45,8 +45,8 @@ public:
     void uuid(const QUuid &id);
     void base64(const QByteArray &bytes);
 
-    // False once a value could not be written faithfully: a date outside the
-    // written range or a number that is not finite. The output is then unusable.
+    // False once a value could not be written faithfully: an invalid date or a
+    // number that is not finite. The output is then unusable.
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 

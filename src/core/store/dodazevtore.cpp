@@ -11,16 +11,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const auto dataFileName = u"Dodazev.json"_s;
+
+// Temporary files of writes that never finished are removed at start once they
+// are this old; a younger one may belong to another process saving right now.
+constexpr qint64 staleTemporarySeconds = 5 * 60;
+
+// Counters and positions stop at their largest value instead of wrapping round.
+qint64 increased(qint64 value)
+{
+    return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
+}
 
 } // namespace
 
@@ -35,6 +51,7 @@ DodazeVtore::DodazeVtore(Services services, Options options, std::optional<Vantl
         return;
     }
     m_library = VantleLibrary{.savedAt = m_services.clock.now()};
+    AtomicFile::removeStaleTemporaryFiles(dataPath(), staleTemporarySeconds);
     load(true, false);
     m_pollTimer.setInterval(m_options.pollInterval);
     connect(&m_pollTimer, &QTimer::timeout, this, &DodazeVtore::poll);
@@ -67,36 +84,52 @@ std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
 DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
                                            std::optional<VantleLibrary> &library, QString *error)
 {
-    QFile file(path);
-    if (!file.exists())
-        return ReadOutcome::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [error](const QString &message) {
         if (error)
-            *error = file.errorString();
+            *error = message;
         return ReadOutcome::Unreadable;
+    };
+    const QByteArray encoded = QFile::encodeName(path);
+    // Opening without blocking: a FIFO or a device in the file's place would
+    // otherwise hold the program until somebody writes to it.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadOutcome::Missing;
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return fail(u"“%1” is not a regular file."_s.arg(path));
     // Room behind the bytes lets the codec read them in place, without a copy.
     QByteArray bytes;
-    bytes.reserve(file.size() + JsonCodec::readingPadding());
-    bytes.resize(file.size());
-    const qint64 read = file.read(bytes.data(), bytes.size());
-    if (read != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        return ReadOutcome::Unreadable;
+    bytes.reserve(qsizetype(info.st_size) + JsonCodec::readingPadding());
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (got == 0)
+            break; // shorter than it was a moment ago: read what is there
+        filled += got;
     }
+    bytes.truncate(filled);
     auto decoded = m_codec.decodeLibrary(bytes);
-    if (!decoded) {
-        if (error)
-            *error = decoded.error();
-        return ReadOutcome::Unreadable;
-    }
+    if (!decoded)
+        return fail(decoded.error());
     library = std::move(decoded).value();
     return ReadOutcome::Decoded;
 }
@@ -123,8 +156,11 @@ void DodazeVtore::load(bool notify, bool replacing)
         if (replacing)
             applySettings(settings);
         m_lastStamp = stamp(path);
+        m_unreadableStamp.reset();
     } else if (outcome == ReadOutcome::Missing) {
         save();
+    } else {
+        m_unreadableStamp = stamp(path);
     }
     // An existing file that cannot be read leaves library, stamp and file as
     // they are; the next save keeps a copy of it before writing.
@@ -134,7 +170,7 @@ void DodazeVtore::load(bool notify, bool replacing)
 
 bool DodazeVtore::setAsideUnreadable(const QString &path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(AtomicFile::resolvedPath(path));
     const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
                          m_services.clock.now().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     const QString suffix = u'.' + (info.suffix().isEmpty() ? u"json"_s : info.suffix());
@@ -149,11 +185,20 @@ bool DodazeVtore::setAsideUnreadable(const QString &path)
     return true;
 }
 
-void DodazeVtore::save()
+void DodazeVtore::save(SaveCause cause)
 {
     if (m_isApplyingSettings)
         return;
     const QString path = dataPath();
+    if (const auto refused = AtomicFile::refusal(path)) {
+        // The library keeps its changes in memory; the user hears of it once.
+        if (m_toldRefusal != path) {
+            m_toldRefusal = path;
+            showError(u"Could not save Dodazev"_s,
+                      u"Dodazev cannot save to its data file. %1"_s.arg(*refused));
+        }
+        return;
+    }
     // Unchanged since this store last read or wrote it: nothing to merge.
     const auto current = stamp(path);
     if (!current || current != m_lastStamp) {
@@ -162,7 +207,11 @@ void DodazeVtore::save()
         case ReadOutcome::Decoded: m_library = LibraryMerge::merge(m_library, *decoded); break;
         case ReadOutcome::Missing: break;
         case ReadOutcome::Unreadable:
-            // Never write over the only copy of data that could not be read.
+            // The file may be mid-way through a sync, or hold a library this
+            // computer cannot read yet: only a change the user makes replaces
+            // it, and never without a copy kept beside it.
+            if (cause != SaveCause::UserChange)
+                return;
             if (!setAsideUnreadable(path)) {
                 showError(u"Could not save Dodazev"_s,
                           u"The data file “%1” could not be read, and no copy of it could be kept, "
@@ -176,6 +225,8 @@ void DodazeVtore::save()
     stampForWriting(m_library);
     if (const auto error = writeStamped(path, m_library))
         showError(u"Could not save Dodazev"_s, *error);
+    else
+        m_toldRefusal.clear();
     m_lastStamp = stamp(path);
 }
 
@@ -205,7 +256,7 @@ std::optional<QString> DodazeVtore::writeStamped(const QString &path, const Vant
 void DodazeVtore::poll()
 {
     const auto current = stamp(dataPath());
-    if (!current || current == m_lastStamp)
+    if (!current || current == m_lastStamp || current == m_unreadableStamp)
         return;
     load(true, false);
 }
@@ -304,7 +355,7 @@ void DodazeVtore::showError(const QString &message, const QString &description)
 
 void DodazeVtore::finishOperation()
 {
-    save();
+    save(SaveCause::UserChange);
     if (changed)
         changed();
 }
@@ -325,8 +376,8 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
         order = std::max_element(
                     m_library.items.cbegin(), m_library.items.cend(),
                     [](const Vantle &a, const Vantle &b) { return a.manualOrder < b.manualOrder; })
-                    ->manualOrder +
-                1;
+                    ->manualOrder;
+        order = increased(order);
     }
     const QStringList normalized = LibraryMerge::normalizeTags(tags);
     const QDateTime now = m_services.clock.now();
@@ -344,7 +395,8 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
                             .openWithAppPath = openWithAppPath,
                             .openFolderInTerminal =
                                 openFolderInTerminal && candidate.kind == VantleKind::Folder,
-                            .manualOrder = order++});
+                            .manualOrder = order});
+        order = increased(order);
     }
     m_library.items.append(added);
     finishOperation();
@@ -385,7 +437,7 @@ void DodazeVtore::recordOpen(const QUuid &id)
         return;
     const QDateTime now = m_services.clock.now();
     vantle->lastOpenedAt = now;
-    vantle->openCount += 1;
+    vantle->openCount = increased(vantle->openCount);
     vantle->modifiedAt = now;
     finishOperation();
 }

@@ -55,7 +55,12 @@ public:
     QString dataPath();
 
     void load(bool notify = true, bool replacing = false);
-    void save();
+
+    // Who asked for a save. Saves that nobody asked for (at launch, after a
+    // settings change) never replace a data file that cannot be read; a change
+    // the user makes does, after keeping a copy of it beside it.
+    enum class SaveCause { Routine, UserChange };
+    void save(SaveCause cause = SaveCause::Routine);
 
     // The file switches of the settings window.
     void chooseDataFile(const std::function<void()> &completion = {});
@@ -89,6 +94,8 @@ private:
         quint64 inode = 0;
         qint64 size = 0;
         qint64 modifiedNanoseconds = 0;
+        // Also moves when the permissions change, which can make the file readable.
+        qint64 changedNanoseconds = 0;
         friend bool operator==(const FileStamp &, const FileStamp &) = default;
     };
     static std::optional<FileStamp> stamp(const QString &path);
@@ -114,5 +121,10 @@ private:
     JsonCodec m_codec;
     QTimer m_pollTimer;
     std::optional<FileStamp> m_lastStamp;
+    // The version of the file that was last found unreadable: polls wait for
+    // another one instead of reading it again.
+    std::optional<FileStamp> m_unreadableStamp;
     bool m_isApplyingSettings = false;
+    // The data file the user was told cannot be saved to, until a save works.
+    QString m_toldRefusal;
 };

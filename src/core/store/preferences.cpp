@@ -312,7 +312,7 @@ void Preferences::setShelfSizingMode(ShelfSizingMode value)
 
 double Preferences::matrixIconSize() const
 {
-    return m_defaults.number(Key::shelfIconSize).value_or(30);
+    return limited(Key::shelfIconSize, 30, 20, 80);
 }
 void Preferences::setMatrixIconSize(double value)
 {
@@ -320,7 +320,7 @@ void Preferences::setMatrixIconSize(double value)
 }
 double Preferences::listIconSize() const
 {
-    return m_defaults.number(Key::denseListIconSize).value_or(22);
+    return limited(Key::denseListIconSize, 22, 16, 40);
 }
 void Preferences::setListIconSize(double value)
 {

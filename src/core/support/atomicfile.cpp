@@ -1,14 +1,18 @@
 #include "core/support/atomicfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -19,13 +23,69 @@ QString systemError(const QString &what, const QString &path)
     return u"%1 “%2”: %3"_s.arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// The permission bits that apply to this user: the owner's for our own file,
+// the group's for one of our groups, else the others'.
+bool permitsWriting(const struct stat &info)
+{
+    if (info.st_uid == ::geteuid())
+        return info.st_mode & S_IWUSR;
+    if (info.st_gid == ::getegid())
+        return info.st_mode & S_IWGRP;
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        if (::getgroups(count, groups.data()) == count &&
+            std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+            return info.st_mode & S_IWGRP;
+    }
+    return info.st_mode & S_IWOTH;
+}
+
 } // namespace
 
 namespace AtomicFile {
 
+QString resolvedPath(const QString &path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    // Follows a chain of links one step at a time, so a link whose target does
+    // not exist yet still names where the file belongs; a loop gives up.
+    for (int step = 0; step < 40; ++step) {
+        const QByteArray encoded = QFile::encodeName(current);
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
+        if (length <= 0 || length >= target.size())
+            return current;
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(
+            QFileInfo(next).isAbsolute() ? next : QFileInfo(current).absolutePath() + u'/' + next);
+    }
+    return current;
+}
+
+std::optional<QString> refusal(const QString &path)
+{
+    const QString target = resolvedPath(path);
+    struct stat info {};
+    if (::stat(QFile::encodeName(target).constData(), &info) != 0)
+        return std::nullopt; // nothing there yet
+    if (!S_ISREG(info.st_mode))
+        return u"“%1” is not a regular file."_s.arg(target);
+    if (!permitsWriting(info))
+        return u"You do not have permission to change “%1”."_s.arg(target);
+    return std::nullopt;
+}
+
 std::optional<QString> write(const QString &path, QByteArrayView bytes)
 {
-    const QFileInfo info(path);
+    if (auto refused = refusal(path))
+        return refused;
+    const QString target = resolvedPath(path);
+    const QFileInfo info(target);
     const QString folder = info.absolutePath();
     QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -43,30 +103,30 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            const QString error = systemError(u"Could not write"_s, path);
+            const QString error = systemError(u"Could not write"_s, target);
             cleanUp();
             return error;
         }
         data += written;
         left -= written;
     }
+    const QByteArray encodedTarget = QFile::encodeName(target);
     // Keep the permissions of the file being replaced (a new file gets 0644).
     struct stat existing {};
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &existing) == 0
-                            ? existing.st_mode & 07777
-                            : 0644;
+    const mode_t mode =
+        ::stat(encodedTarget.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        const QString error = systemError(u"Could not write"_s, path);
+        const QString error = systemError(u"Could not write"_s, target);
         cleanUp();
         return error;
     }
     if (::close(fd) != 0) {
-        const QString error = systemError(u"Could not write"_s, path);
+        const QString error = systemError(u"Could not write"_s, target);
         ::unlink(temporary.constData());
         return error;
     }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString error = systemError(u"Could not replace"_s, path);
+    if (::rename(temporary.constData(), encodedTarget.constData()) != 0) {
+        const QString error = systemError(u"Could not replace"_s, target);
         ::unlink(temporary.constData());
         return error;
     }
@@ -78,6 +138,25 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes)
         ::close(folderFd);
     }
     return std::nullopt;
+}
+
+void removeStaleTemporaryFiles(const QString &path, qint64 minimumAgeSeconds)
+{
+    const QFileInfo info(resolvedPath(path));
+    QDir folder = info.absoluteDir();
+    // mkostemp's six letters and digits after ".<name>."
+    const QRegularExpression ours(u"^\\."_s + QRegularExpression::escape(info.fileName()) +
+                                  u"\\.[A-Za-z0-9]{6}$"_s);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList entries =
+        folder.entryInfoList({u"."_s + info.fileName() + u".*"_s},
+                             QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!ours.match(entry.fileName()).hasMatch() || !entry.isFile())
+            continue;
+        if (entry.lastModified().secsTo(now) >= minimumAgeSeconds)
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 } // namespace AtomicFile

@@ -85,9 +85,17 @@ QString JsonDefaultsStore::standardPath()
 
 void JsonDefaultsStore::read()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    // A link is read and replaced at the file it leads to, and stays a link.
+    const QString path = AtomicFile::resolvedPath(m_path);
+    const QFileInfo target(path);
+    if (!target.exists())
         return;
+    if (!target.isFile()) {
+        // A FIFO or a folder: opening it could block, and it is nothing to replace.
+        m_writable = false;
+        return;
+    }
+    QFile file(path);
     QJsonParseError error{};
     const QJsonDocument document = file.open(QIODevice::ReadOnly)
                                        ? QJsonDocument::fromJson(file.readAll(), &error)
@@ -105,11 +113,11 @@ void JsonDefaultsStore::read()
     }
     file.close();
     // Unreadable: keep it under a new name and start empty.
-    const QFileInfo info(m_path);
+    const QFileInfo info(path);
     m_setAsidePath = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
                      QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_s) +
                      u".json"_s;
-    if (!QFile::rename(m_path, m_setAsidePath)) {
+    if (!QFile::rename(path, m_setAsidePath)) {
         m_setAsidePath.clear();
         m_writable = false;
     }
