@@ -46,6 +46,7 @@ public:
     }
     int ask(const QString &, const QString &, const QStringList &) override { return 2; }
     void showError(const QString &, const QString &) override {}
+    void inform(const QString &, const QString &) override {}
     std::optional<QString> chooseLocation(bool) override { return {}; }
     void beep() override {}
 };

@@ -11,18 +11,16 @@ InterimCompanions::InterimCompanions(DodazeVtore &store, Dialogs &dialogs)
 void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *)
 {
     if (candidates.isEmpty()) {
-        m_dialogs.ask(QStringLiteral("The add editor is not built yet."),
-                      QStringLiteral("Paste or drop a destination on the shelf to add it."),
-                      {QStringLiteral("OK")});
+        m_dialogs.inform(QStringLiteral("The add editor is not built yet."),
+                         QStringLiteral("Paste or drop a destination on the shelf to add it."));
         return;
     }
     const QList<Vantle> added = m_store.add(candidates, {}, QString(), std::nullopt, false);
-    m_dialogs.ask(QStringLiteral("Added %1 with the detected names.")
-                      .arg(added.size() == 1 ? QStringLiteral("1 vantle")
-                                             : QStringLiteral("%1 vantles").arg(added.size())),
-                  QStringLiteral("The add editor is not built yet: tags, notes and names can be "
-                                 "changed once it is."),
-                  {QStringLiteral("OK")});
+    m_dialogs.inform(QStringLiteral("Added %1 with the detected names.")
+                         .arg(added.size() == 1 ? QStringLiteral("1 vantle")
+                                                : QStringLiteral("%1 vantles").arg(added.size())),
+                     QStringLiteral("The add editor is not built yet: tags, notes and names can be "
+                                    "changed once it is."));
 }
 
 void InterimCompanions::notifyAdded(const QList<Vantle> &) {}
@@ -35,14 +33,12 @@ Result<VantleCandidate> InterimCompanions::captureBrowserTab()
 
 void InterimCompanions::showSettings(QWidget *)
 {
-    m_dialogs.ask(QStringLiteral("The settings window is not built yet."), QString(),
-                  {QStringLiteral("OK")});
+    m_dialogs.inform(QStringLiteral("The settings window is not built yet."), QString());
 }
 
 void InterimCompanions::showHelp(QWidget *)
 {
-    m_dialogs.ask(QStringLiteral("Dodazev Help is not built yet."),
-                  QStringLiteral("Ctrl+/ shows the shelf; type to filter, arrows select, Return "
-                                 "opens, Escape hides."),
-                  {QStringLiteral("OK")});
+    m_dialogs.inform(QStringLiteral("Dodazev Help is not built yet."),
+                     QStringLiteral("Ctrl+/ shows the shelf; type to filter, arrows select, Return "
+                                    "opens, Escape hides."));
 }

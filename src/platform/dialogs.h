@@ -22,6 +22,8 @@ public:
                     const QStringList &buttons) = 0;
     // An alert with one button.
     virtual void showError(const QString &message, const QString &description) = 0;
+    // A notice that waits for nobody: the program goes on while it is up.
+    virtual void inform(const QString &message, const QString &informativeText) = 0;
     // An open panel for a destination that moved: folders only or files only.
     virtual std::optional<QString> chooseLocation(bool folders) = 0;
     // The system beep: nothing usable was there.

@@ -25,6 +25,7 @@ public:
     {
         errors << message + u": " + description;
     }
+    void inform(const QString &message, const QString &) override { shown << message; }
     std::optional<QString> chooseLocation(bool folders) override
     {
         shown << (folders ? QStringLiteral("choose folder") : QStringLiteral("choose file"));

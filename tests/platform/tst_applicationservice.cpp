@@ -4,8 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +19,11 @@ using namespace Qt::StringLiterals;
 class TestApplicationService : public QObject {
     Q_OBJECT
 
-    QDBusPendingCall call(const QString &method, const QVariantList &arguments)
+    QDBusPendingCall call(const QString &method, const QVariantList &arguments,
+                          const QString &caller = u"launcher"_s)
     {
         QDBusConnection launcher =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"launcher"_s);
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, caller);
         QDBusMessage message = QDBusMessage::createMethodCall(
             ApplicationService::serviceName(), ApplicationService::objectPath(),
             u"org.freedesktop.Application"_s, method);
@@ -68,6 +73,67 @@ private Q_SLOTS:
             call(u"ActivateAction"_s, {u"paste"_s, QVariantList(), QVariantMap()});
         QTRY_VERIFY(action.isFinished());
         QTRY_COMPARE(actions, QStringList{u"paste"_s});
+    }
+
+    void requestsAreServedOneAtATimeWithABound()
+    {
+        // Each request opens a "modal dialog": an event loop of its own.
+        ApplicationService service;
+        int served = 0;
+        int depth = 0;
+        int deepest = 0;
+        const auto modal = [&] {
+            ++served;
+            deepest = std::max(deepest, ++depth);
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec();
+            --depth;
+        };
+        constexpr int flood = 200;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"too many requests"_s));
+        QTest::failOnWarning(QRegularExpression(u"too many requests"_s));
+        for (int i = 0; i < flood; ++i)
+            service.enqueue(modal);
+        // One more after the waiting ones were served marks the end.
+        bool ended = false;
+        QTRY_COMPARE(served, int(ApplicationService::maximumWaitingRequests));
+        service.enqueue([&] { ended = true; });
+        QTRY_VERIFY(ended);
+        QCOMPARE(served, int(ApplicationService::maximumWaitingRequests));
+        QCOMPARE(deepest, 1);
+    }
+
+    void aFloodOnTheBusIsAnsweredAndServedOneAtATime()
+    {
+        ApplicationService service;
+        QCOMPARE(service.registerOnSessionBus(), ApplicationService::Registration::Registered);
+        int depth = 0;
+        int deepest = 0;
+        QString last;
+        service.onAction = [&](const QString &action) {
+            deepest = std::max(deepest, ++depth);
+            last = action;
+            QEventLoop modal;
+            QTimer::singleShot(0, &modal, &QEventLoop::quit);
+            modal.exec();
+            --depth;
+        };
+        constexpr int flood = 300;
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < flood; ++i)
+            calls << call(u"ActivateAction"_s, {u"add"_s, QVariantList(), QVariantMap()},
+                          u"flood"_s);
+        // Every call is answered, none with an error, also any that were dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(calls.cbegin(), calls.cend(),
+                        [](const QDBusPendingCall &c) { return c.isFinished() && !c.isError(); }),
+            20000);
+        // Once the flood is answered, a request is served again.
+        QDBusPendingCall after =
+            call(u"ActivateAction"_s, {u"show"_s, QVariantList(), QVariantMap()}, u"flood"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(last, u"show"_s, 20000);
+        QCOMPARE(deepest, 1);
     }
 
     void theNameIsTakenOnce()

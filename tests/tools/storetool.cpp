@@ -69,6 +69,7 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(message), qPrintable(description));
     }
+    void inform(const QString &, const QString &) override {}
     std::optional<QString> chooseLocation(bool) override { return {}; }
     void beep() override {}
 };

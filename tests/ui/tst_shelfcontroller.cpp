@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -446,6 +448,56 @@ private Q_SLOTS:
         QVERIFY(!f.preferences.sidebarVisible());
         QVERIFY(shelf.sidebarContainer()->isHidden());
         QCOMPARE(shelf.collection()->contentWidth(), before + 168);
+    }
+
+    void toolTipsShowMarkupAsText_data()
+    {
+        QTest::addColumn<bool>("tile");
+
+        QTest::newRow("tile") << true;
+        QTest::newRow("tag in the sidebar") << false;
+    }
+
+    void toolTipsShowMarkupAsText()
+    {
+        QFETCH(bool, tile);
+        // A "/" makes a tag hierarchical: the tag's markup does without one.
+        const QString markup = tile ? u"<b>Bold</b> <a href='https://example.com'>link</a> "
+                                      u"<img src='/usr/share/pixmaps/debian-logo.png'>"_s
+                                    : u"<i>Tag<i> <font color=red>red"_s;
+        Fixture f;
+        // The tile's tooltip shows its kind and target.
+        f.store.add({VantleCandidate{.target = u"https://example.com/?q="_s + markup,
+                                     .name = markup,
+                                     .kind = VantleKind::Web}},
+                    {markup}, QString(), std::nullopt, false);
+        ShelfController &shelf = f.make();
+        f.show();
+        QWidget *viewport = nullptr;
+        QPoint where;
+        if (tile) {
+            viewport = shelf.collection()->viewport();
+            where = shelf.collection()->visualRect(0).center();
+        } else {
+            const auto &entries = shelf.sidebar()->entries();
+            const auto tag =
+                std::find_if(entries.cbegin(), entries.cend(),
+                             [&](const SidebarEntry &e) { return e.id == u"tag:"_s + markup; });
+            QVERIFY(tag != entries.cend());
+            viewport = shelf.sidebar()->viewport();
+            where = shelf.sidebar()->rowRect(tag - entries.cbegin()).center();
+        }
+        QHelpEvent help(QEvent::ToolTip, where, viewport->mapToGlobal(where));
+        QApplication::sendEvent(viewport, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // What the tooltip shows, read as Qt reads it: the markup as written.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QVERIFY2(shown.toPlainText().contains(markup), qPrintable(shown.toPlainText()));
+        QToolTip::hideText();
     }
 
     void sidebarRowsFilter()

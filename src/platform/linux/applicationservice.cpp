@@ -23,10 +23,7 @@ public:
 
     // Handlers run after the reply is sent: one may open a modal dialog, and
     // the caller should not wait for the user to answer it.
-    void later(std::function<void()> work)
-    {
-        QMetaObject::invokeMethod(m_service, std::move(work), Qt::QueuedConnection);
-    }
+    void later(std::function<void()> work) { m_service->enqueue(std::move(work)); }
 
 public Q_SLOTS:
     void Activate(const QVariantMap &)
@@ -67,6 +64,44 @@ ApplicationService::ApplicationService(QObject *parent)
     : QObject(parent)
 {
     new FreedesktopApplicationAdaptor(this);
+}
+
+void ApplicationService::enqueue(std::function<void()> request)
+{
+    if (qsizetype(m_requests.size()) >= maximumWaitingRequests) {
+        if (!m_toldOverflow) {
+            m_toldOverflow = true;
+            qWarning("Dodazev: too many requests on the session bus; dropping those beyond %lld "
+                     "until the waiting ones are served",
+                     static_cast<long long>(maximumWaitingRequests));
+        }
+        return;
+    }
+    m_requests.push_back(std::move(request));
+    scheduleNext();
+}
+
+void ApplicationService::scheduleNext()
+{
+    if (m_scheduled || m_serving || m_requests.empty())
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &ApplicationService::serveNext, Qt::QueuedConnection);
+}
+
+void ApplicationService::serveNext()
+{
+    m_scheduled = false;
+    if (m_serving || m_requests.empty())
+        return;
+    std::function<void()> request = std::move(m_requests.front());
+    m_requests.pop_front();
+    m_serving = true;
+    request();
+    m_serving = false;
+    if (m_requests.empty())
+        m_toldOverflow = false;
+    scheduleNext();
 }
 
 ApplicationService::~ApplicationService()

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 
 // The program on the session bus: it owns the name com.morvane.Dodazev and
@@ -19,6 +20,15 @@ public:
 
     explicit ApplicationService(QObject *parent = nullptr);
     ~ApplicationService() override;
+
+    // Requests waiting to be served at most; further ones are answered on the
+    // bus and dropped.
+    static constexpr qsizetype maximumWaitingRequests = 64;
+
+    // Requests are served one at a time, in the order they came, each after
+    // the previous one has returned: a handler that opens a modal dialog never
+    // sees the next request start inside its dialog.
+    void enqueue(std::function<void()> request);
 
     std::function<void()> onActivate;
     std::function<void(const QList<QUrl> &urls)> onOpen;
@@ -36,5 +46,12 @@ public:
     static QList<QUrl> urlsFromArguments(const QStringList &arguments);
 
 private:
+    void serveNext();
+    void scheduleNext();
+
     bool m_registered = false;
+    std::deque<std::function<void()>> m_requests;
+    bool m_serving = false;
+    bool m_scheduled = false;
+    bool m_toldOverflow = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/dialogs/widgetdialogs.h"
 
+#include "ui/support/plaintext.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -55,17 +57,44 @@ int WidgetDialogs::ask(const QString &message, const QString &informativeText,
     }
     if (!added.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    PlainText::apply(box);
+    ++m_openAlerts;
     box.exec();
+    --m_openAlerts;
     const qsizetype index = added.indexOf(box.clickedButton());
+    showWaitingErrors();
     return index < 0 ? int(buttons.size()) - 1 : int(index);
 }
 
 void WidgetDialogs::showError(const QString &message, const QString &description)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dodazev"), message, QMessageBox::Ok,
-                    parentWindow());
-    box.setInformativeText(description);
-    box.exec();
+    m_waitingErrors.append({message, description});
+    showWaitingErrors();
+}
+
+void WidgetDialogs::inform(const QString &message, const QString &informativeText)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Dodazev"), message,
+                                QMessageBox::Ok, parentWindow());
+    box->setInformativeText(informativeText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    PlainText::apply(*box);
+    box->show();
+}
+
+void WidgetDialogs::showWaitingErrors()
+{
+    while (m_openAlerts == 0 && !m_waitingErrors.isEmpty()) {
+        const auto [message, description] = m_waitingErrors.takeFirst();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Dodazev"), message, QMessageBox::Ok,
+                        parentWindow());
+        box.setInformativeText(description);
+        PlainText::apply(box);
+        ++m_openAlerts;
+        box.exec();
+        --m_openAlerts;
+    }
 }
 
 std::optional<QString> WidgetDialogs::chooseLocation(bool folders)

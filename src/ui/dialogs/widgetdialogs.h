@@ -2,7 +2,14 @@
 
 #include "platform/dialogs.h"
 
-// Alerts and panels as Qt widgets: message boxes and file dialogs.
+#include <QList>
+
+#include <utility>
+
+// Alerts and panels as Qt widgets: message boxes and file dialogs. Every text
+// is shown as plain text. An error reported while another alert of this
+// object is up waits until that one is answered, so alerts never pile up
+// inside each other.
 class WidgetDialogs : public Dialogs {
 public:
     std::optional<QString> chooseExistingFile(const QString &title, const QString &prompt,
@@ -12,6 +19,14 @@ public:
     int ask(const QString &message, const QString &informativeText,
             const QStringList &buttons) override;
     void showError(const QString &message, const QString &description) override;
+    void inform(const QString &message, const QString &informativeText) override;
     std::optional<QString> chooseLocation(bool folders) override;
     void beep() override;
+
+private:
+    // Shows the errors that waited, once no alert of ours is up.
+    void showWaitingErrors();
+
+    int m_openAlerts = 0;
+    QList<std::pair<QString, QString>> m_waitingErrors;
 };

@@ -1,6 +1,7 @@
 #include "ui/shelf/shelfsidebarview.h"
 
 #include "ui/icons/symbolcatalog.h"
+#include "ui/support/plaintext.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -133,7 +134,8 @@ bool ShelfSidebarView::viewportEvent(QEvent *event)
             const SidebarEntry &entry = m_entries[*row];
             const QString tip =
                 entry.category == SidebarEntry::Category::Tag ? entry.id.mid(4) : entry.title;
-            QToolTip::showText(help->globalPos(), tip, viewport(), rowRect(*row));
+            QToolTip::showText(help->globalPos(), PlainText::toolTip(tip), viewport(),
+                               rowRect(*row));
         } else {
             QToolTip::hideText();
         }

@@ -5,6 +5,7 @@
 #include "ui/icons/iconsource.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/qtfontmetrics.h"
+#include "ui/support/plaintext.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -248,9 +249,10 @@ bool VantleCollectionView::viewportEvent(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         const std::optional<qsizetype> index = itemAt(help->pos());
         if (index && *index < m_content.displayedCount())
-            QToolTip::showText(help->globalPos(),
-                               VantleTilePainter::toolTip(m_content.displayedVantle(*index)),
-                               viewport(), visualRect(*index));
+            QToolTip::showText(
+                help->globalPos(),
+                PlainText::toolTip(VantleTilePainter::toolTip(m_content.displayedVantle(*index))),
+                viewport(), visualRect(*index));
         else
             QToolTip::hideText();
         return true;

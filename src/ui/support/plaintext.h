@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+
+// Texts from the library or from outside (names, tags, targets, paths, error
+// messages quoting them) are shown as they are: markup in them is never
+// rendered as bold text, a link or an image.
+namespace PlainText {
+
+// A tooltip that shows `text` literally. Qt guesses whether a tooltip is rich
+// text, so the text is escaped inside a paragraph of its own.
+QString toolTip(const QString &text);
+
+// Every label of the box (its text and its informative text) as plain text.
+void apply(QMessageBox &box);
+
+} // namespace PlainText
