@@ -44,6 +44,10 @@ public:
     bool isCompositing() const override { return true; }
     void setOnAllDesktops(QWindow &) override {}
     void setInTaskbar(QWindow &, bool) override {}
+    bool holdsKeyboardFocus(const QWindow &window) const override
+    {
+        return QGuiApplication::focusWindow() == &window;
+    }
 };
 
 // A shelf over an in-memory library of `count` generated Vantles.

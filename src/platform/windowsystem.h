@@ -13,4 +13,7 @@ public:
     virtual void setOnAllDesktops(QWindow &window) = 0;
     // Whether the shown window has an entry in the taskbar and the pager.
     virtual void setInTaskbar(QWindow &window, bool inTaskbar) = 0;
+    // Whether the window holds the keyboard focus now, as the display server
+    // says: Qt hears of the focus leaving a moment late.
+    virtual bool holdsKeyboardFocus(const QWindow &window) const = 0;
 };

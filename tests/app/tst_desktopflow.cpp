@@ -51,6 +51,11 @@ class TestDesktopFlow : public QObject {
     }
 
     static void key(const QString &keys) { run(u"xdotool"_s, {u"key"_s, keys}); }
+    static void keys(const QStringList &keys) { run(u"xdotool"_s, QStringList{u"key"_s} + keys); }
+    static qulonglong focus()
+    {
+        return run(u"xdotool"_s, {u"getwindowfocus"_s}).trimmed().toULongLong();
+    }
 
     // Shows the shelf with its shortcut and waits until it has the keyboard.
     static void showWithShortcut()
@@ -113,7 +118,9 @@ private Q_SLOTS:
                      {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
                       u"--width"_s, u"120"_s, u"--height"_s, u"24"_s});
         QVERIFY(m_tray.waitForStarted());
-        QTRY_VERIFY(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).contains(u"\"panel\""_s));
+        // A loaded machine can take a while to start the tray host.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).contains(u"\"panel\""_s), 30000);
 
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -169,11 +176,28 @@ private Q_SLOTS:
         run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
         QTRY_VERIFY(!shelfShown());
 
-        // Pinned, the shelf stays up while the other program works.
+        // Hidden and shown again at once, the shelf still goes when another
+        // program takes the focus right after: Escape and the shortcut in one
+        // go, then the other program, with no pause between them.
         showWithShortcut();
         if (QTest::currentTestFailed())
             return;
         const QString shelf = shelfWindow().section(u'\n', 0, 0);
+        keys({u"Escape"_s, u"ctrl+slash"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(focus(), shelf.toULongLong(), 5000);
+        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
+        QTRY_VERIFY(!shelfShown());
+        // The shortcut three times fast leaves it up and holding the focus.
+        keys({u"ctrl+slash"_s, u"ctrl+slash"_s, u"ctrl+slash"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(focus(), shelf.toULongLong(), 5000);
+        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
+        QTRY_VERIFY(!shelfShown());
+
+        // Pinned, the shelf stays up while the other program works, and its
+        // shortcut takes the focus back from the other program.
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
         const QRegularExpression corner(
             uR"(Absolute upper-left X:\s+(-?\d+)[\s\S]*Absolute upper-left Y:\s+(-?\d+))"_s);
         const auto where = corner.match(run(u"xwininfo"_s, {u"-id"_s, shelf}));
@@ -183,13 +207,15 @@ private Q_SLOTS:
         const int y = where.captured(2).toInt() + 5 + 30;
         run(u"xdotool"_s,
             {u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
-        QTest::qWait(200);
         run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, other});
-        QTest::qWait(600);
+        QCOMPARE(focus(), other.toULongLong());
         QVERIFY(shelfShown());
+        key(u"ctrl+slash"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(focus(), shelf.toULongLong(), 5000);
+        QVERIFY(shelfShown());
+        // Unpinned again, Escape puts it away.
         run(u"xdotool"_s,
             {u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
-        run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, shelf});
         key(u"Escape"_s);
         QTRY_VERIFY(!shelfShown());
     }

@@ -2,6 +2,8 @@
 
 #include "platform/windowsystem.h"
 
+#include <QGuiApplication>
+
 #include <optional>
 
 // A desktop with or without a compositor that counts the windows put on
@@ -11,6 +13,10 @@ public:
     bool isCompositing() const override { return compositing; }
     void setOnAllDesktops(QWindow &) override { ++allDesktops; }
     void setInTaskbar(QWindow &, bool in) override { inTaskbar = in; }
+    bool holdsKeyboardFocus(const QWindow &window) const override
+    {
+        return QGuiApplication::focusWindow() == &window;
+    }
 
     bool compositing = true;
     int allDesktops = 0;

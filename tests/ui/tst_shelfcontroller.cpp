@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -303,20 +304,38 @@ private Q_SLOTS:
         QCOMPARE(f.workspace.requests.size(), 1);
     }
 
-    void pin()
+    void focusLeavingTheProgram_data()
     {
+        QTest::addColumn<bool>("pinned");
+
+        QTest::newRow("unpinned: the shelf goes") << false;
+        QTest::newRow("pinned: the shelf stays") << true;
+    }
+
+    void focusLeavingTheProgram()
+    {
+        QFETCH(bool, pinned);
         Fixture f;
         ShelfController &shelf = f.make();
         f.show();
-        QTest::mouseClick(shelf.pinButton(), Qt::LeftButton);
-        QVERIFY(shelf.isPinned());
-        QCOMPARE(shelf.pinButton()->toolTip(), u"Keep shelf visible"_s);
+        if (pinned) {
+            QTest::mouseClick(shelf.pinButton(), Qt::LeftButton);
+            QVERIFY(shelf.isPinned());
+            QCOMPARE(shelf.pinButton()->toolTip(), u"Keep shelf visible"_s);
+        }
         // Another window of the program takes the focus: the shelf stays.
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTest::qWait(200);
+        QVERIFY(!shelf.dismissalTimer()->isActive());
+        QVERIFY(shelf.isShown());
+        // Then no window of the program has it, as when another application
+        // takes the focus (the offscreen platform keeps it inside the program,
+        // so the focus change is announced here; the desktop-flow test sees a
+        // real one): unpinned, the decision to hide is under way; pinned, none is.
+        Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+        QCOMPARE(shelf.dismissalTimer()->isActive(), !pinned);
         QVERIFY(shelf.isShown());
         // The pin is not remembered: a new shelf starts unpinned.
         Fixture g;
@@ -327,11 +346,14 @@ private Q_SLOTS:
     {
         Fixture f;
         ShelfController &shelf = f.make();
+        QSignalSpy stored(shelf.positionSaveTimer(), &QTimer::timeout);
         f.show();
         const QPointF expected = ShelfPlacement::defaultPosition(f.screen(), QSizeF(900, 545));
         QCOMPARE(shelf.window()->pos(), expected.toPoint());
-        // The program's own placement is not remembered as the user's.
-        QTest::qWait(400);
+        // The program's own placement is not remembered as the user's: once the
+        // moves it caused have been looked at, nothing is stored.
+        if (shelf.positionSaveTimer()->isActive())
+            QVERIFY(stored.wait());
         QVERIFY(!f.preferences.shelfFrame());
         QVERIFY(!f.preferences.shelfOrigin());
     }

@@ -85,3 +85,15 @@ void X11WindowSystem::setInTaskbar(QWindow &window, bool inTaskbar)
         c, xcb_window_t(window.winId()), atom(c, "_NET_WM_STATE"),
         {action, atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER"), 1, 0});
 }
+
+bool X11WindowSystem::holdsKeyboardFocus(const QWindow &window) const
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return QGuiApplication::focusWindow() == &window;
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool holds = reply && reply->focus == xcb_window_t(window.winId());
+    std::free(reply);
+    return holds;
+}

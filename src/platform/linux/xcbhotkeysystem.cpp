@@ -136,8 +136,22 @@ bool XcbHotKeySystem::nativeEventFilter(const QByteArray &eventType, void *messa
     const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
     const quint16 modifiers = press->state & modifierBits & ~(lockMask | m_numLockMask);
     for (auto it = m_grabs.cbegin(); it != m_grabs.cend(); ++it) {
-        if (it->keycode == press->detail && it->modifiers == modifiers)
-            return m_handler(it->signature, it.key()) == noErr;
+        if (it->keycode != press->detail || it->modifiers != modifiers)
+            continue;
+        // Qt learns the time of a key press only after the filters let it
+        // through, and X ignores a focus request older than the last focus
+        // change. So the press goes on to Qt, which records its time, aimed at
+        // no window so that no widget also sees it as typing; the handler runs
+        // once Qt is done with it.
+        const_cast<xcb_key_press_event_t *>(press)->event = XCB_WINDOW_NONE;
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, signature = it->signature, id = it.key()] {
+                if (m_handler)
+                    m_handler(signature, id);
+            },
+            Qt::QueuedConnection);
+        return false;
     }
     return false;
 }

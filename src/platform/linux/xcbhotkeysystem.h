@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QObject>
 
 #include <xcb/xcb.h>
 
@@ -12,7 +13,9 @@ typedef struct _XCBKeySymbols xcb_key_symbols_t;
 // Hot keys on X11: each registration grabs its key on the root window for
 // every combination of the NumLock and CapsLock states, so the shortcut works
 // whatever the lock keys say. Key presses of grabbed keys are picked out of
-// Qt's event stream by a native event filter and handed to the handler.
+// Qt's event stream by a native event filter; the handler runs from the event
+// loop right after, once Qt has taken the press's time as the program's latest
+// user time, so a window the handler activates may take the focus.
 class XcbHotKeySystem : public HotKeySystem, public QAbstractNativeEventFilter {
 public:
     // The macOS key code has no key on this keyboard map.
@@ -49,4 +52,6 @@ private:
     quint16 m_numLockMask;
     QHash<quint32, Grab> m_grabs;
     Handler m_handler;
+    // Queued handler calls die with this object.
+    QObject m_context;
 };

@@ -89,6 +89,15 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_positionSave.setSingleShot(true);
     m_positionSave.setInterval(250);
     connect(&m_positionSave, &QTimer::timeout, this, &ShelfController::storePosition);
+    // Self-dismissal follows the window that holds the keyboard focus. Qt's
+    // activation events for the panel can go missing when it is hidden and
+    // shown again quickly (X reports the focus leaving a moment late), the
+    // focus window cannot.
+    m_dismissal.setSingleShot(true);
+    m_dismissal.setInterval(120);
+    connect(&m_dismissal, &QTimer::timeout, this, &ShelfController::dismissIfUnfocused);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            &ShelfController::focusWindowChanged);
     m_services.icons.updated = [this](const QUuid &) {
         m_collection->reloadIcons();
     };
@@ -575,7 +584,10 @@ void ShelfController::updateOverlayPresentation(bool center)
 
 void ShelfController::showShelf()
 {
-    if (isKey()) {
+    // Asked of the display server: right after another program took the
+    // focus, Qt still takes the shelf for the focus window.
+    QWindow *handle = m_panel->windowHandle();
+    if (m_panel->isVisible() && handle && m_services.windows.holdsKeyboardFocus(*handle)) {
         hideShelf();
         return;
     }
@@ -592,7 +604,9 @@ void ShelfController::showShelf()
     updateOverlayPresentation(true);
     m_panel->show();
     m_panel->raise();
-    m_panel->activateWindow();
+    // Straight to the window: QWidget::activateWindow asks nothing of a window
+    // Qt still believes active.
+    m_panel->windowHandle()->requestActivate();
     m_services.windows.setOnAllDesktops(*m_panel->windowHandle());
     m_services.windows.setInTaskbar(*m_panel->windowHandle(), m_inTaskbar);
     m_search->setFocus();
@@ -605,6 +619,7 @@ void ShelfController::hideShelf()
 {
     m_collection->clearHover();
     m_positionSave.stop();
+    m_dismissal.stop();
     m_panel->hide();
     if (m_overlayWindow)
         m_overlayWindow->hide();
@@ -774,20 +789,22 @@ bool ShelfController::handleKey(QKeyEvent *event)
     }
 }
 
-void ShelfController::resignedActive()
+void ShelfController::focusWindowChanged(QWindow *window)
 {
-    m_collection->clearHover();
-    if (m_pinned)
+    if (window || !m_panel->isVisible())
         return;
+    m_collection->clearHover();
     // Decided a moment later, when the window that took over is known: another
     // window of Dodazev keeps the shelf up, another application does not.
-    QTimer::singleShot(120, this, [panel = QPointer<QWidget>(m_panel.get()), this] {
-        if (!panel || isKey() || m_pinned || !panel->isVisible())
-            return;
-        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-            return;
-        hideShelf();
-    });
+    if (!m_pinned)
+        m_dismissal.start();
+}
+
+void ShelfController::dismissIfUnfocused()
+{
+    if (!m_panel->isVisible() || m_pinned || QGuiApplication::focusWindow())
+        return;
+    hideShelf();
 }
 
 bool ShelfController::eventFilter(QObject *watched, QEvent *event)
@@ -813,7 +830,6 @@ bool ShelfController::eventFilter(QObject *watched, QEvent *event)
             updateOpaqueBase();
         m_positionSave.start();
         break;
-    case QEvent::WindowDeactivate: resignedActive(); break;
     case QEvent::Close: hideShelf(); break;
     default: break;
     }

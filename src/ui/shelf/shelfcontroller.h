@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QScreen;
 class QToolButton;
+class QWindow;
 class ShelfDragView;
 class ShelfSidebarView;
 class VantleCollectionView;
@@ -96,6 +97,10 @@ public:
     ShelfSidebarView *sidebar() const { return m_sidebar; }
     QLineEdit *filterField() const { return m_search; }
     QToolButton *pinButton() const { return m_pinButton; }
+    // The decision to hide after the focus left, and the delayed storing of a
+    // moved frame: tests drive them instead of waiting.
+    QTimer *dismissalTimer() { return &m_dismissal; }
+    QTimer *positionSaveTimer() { return &m_positionSave; }
     DropView *root() const { return m_root; }
     PaneBackdropView *backdrop(PaneKind kind) const;
     QWidget *overlayWindow() const { return m_overlayWindow.get(); }
@@ -133,7 +138,8 @@ private:
     void pasteClipboard();
     void showMore();
     bool handleKey(QKeyEvent *event);
-    void resignedActive();
+    void focusWindowChanged(QWindow *window);
+    void dismissIfUnfocused();
     void installKeyMonitor();
     void removeKeyMonitor();
     QFont labelFont() const;
@@ -177,4 +183,6 @@ private:
     // that ends there is not the user's and is not remembered.
     QRect m_programGeometry;
     QTimer m_positionSave;
+    // Started when no window of the program holds the keyboard focus any more.
+    QTimer m_dismissal;
 };
