@@ -1,5 +1,6 @@
 #include "app/appdelegate.h"
 #include "app/companions.h"
+#include "core/json/jsoncodec.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
@@ -114,6 +115,25 @@ struct Fixture {
 
 } // namespace
 
+std::optional<SyncedSettings> settingsInFile(const Fixture &f)
+{
+    QFile file(f.dataFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    JsonCodec codec;
+    const auto library = codec.decodeLibrary(file.readAll());
+    return library ? library->settings : std::nullopt;
+}
+
+QAction *launchAtLoginItem(const QMenu &menu)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == u"Launch at Login"_s)
+            return action;
+    }
+    return nullptr;
+}
+
 class TestAppDelegate : public QObject {
     Q_OBJECT
 
@@ -123,8 +143,9 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.make();
         QVERIFY(!app.shelf());
-        QVERIFY(!app.store().changed);
-        QVERIFY(!app.preferences().changed);
+        // A setting of this computer that the file does not hold yet.
+        f.defaults.setText(u"appearance"_s, u"Dark"_s);
+        QCOMPARE(settingsInFile(f)->appearance, u"System"_s);
         // Reopening before launching has finished shows nothing.
         app.reopen();
 
@@ -132,13 +153,18 @@ private Q_SLOTS:
         QVERIFY(app.finishedLaunching());
         QVERIFY(app.shelf());
         QVERIFY(!app.shelf()->isShown());
-        QVERIFY(app.store().changed);
-        QVERIFY(app.preferences().changed);
         // The four application shortcuts, in the order 1, 2, 4, 3.
         QCOMPARE(f.hotKeys.calls,
                  (QStringList{u"register 1"_s, u"register 2"_s, u"register 4"_s, u"register 3"_s}));
-        // The settings went into the data file.
-        QVERIFY(QFile::exists(f.dataFile()));
+        // The launch's save put the settings into the data file.
+        QTRY_COMPARE(settingsInFile(f)->appearance, u"Dark"_s);
+        // The store's and the settings' changes reach the program now: a new
+        // Vantle reaches the shelf, a changed setting the data file.
+        const qsizetype before = app.shelf()->content().displayedCount();
+        app.store().add(Fixture::websites(1), {}, QString(), std::nullopt, false);
+        QTRY_COMPARE(app.shelf()->content().displayedCount(), before + 1);
+        app.preferences().setAppearance(AppearanceChoice::Light);
+        QCOMPARE(settingsInFile(f)->appearance, u"Light"_s);
 
         app.reopen();
         QVERIFY(app.shelf()->isShown());
@@ -187,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(show->shortcut(), QKeySequence(u"Ctrl+Alt+R"_s));
         app.preferences().setShowShortcut(KeyboardShortcut::disabled());
         QVERIFY(show->shortcut().isEmpty());
-        QVERIFY(show->toolTip().isEmpty() || show->toolTip() == show->text());
+        // No tooltip of its own: Qt answers the item's text.
+        QCOMPARE(show->toolTip(), show->text());
         QVERIFY(!f.hotKeys.registered.contains(1));
     }
 
@@ -306,13 +333,13 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.launch();
         std::unique_ptr<QMenu> menu(app.quickMenu());
-        QAction *item = menu->actions()[6];
-        QCOMPARE(item->text(), u"Launch at Login"_s);
+        QAction *item = launchAtLoginItem(*menu);
+        QVERIFY(item);
         QVERIFY(!item->isChecked());
         item->trigger();
         QVERIFY(f.login.isEnabled());
         menu.reset(app.quickMenu());
-        QVERIFY(menu->actions()[6]->isChecked());
+        QVERIFY(launchAtLoginItem(*menu)->isChecked());
         f.login.refusal = u"The autostart folder is read-only."_s;
         app.toggleLaunchAtLogin();
         QCOMPARE(f.dialogs.errors.size(), 1);
@@ -357,7 +384,7 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.launch();
         QWidget *shelf = app.shelf()->window();
-        QVERIFY(!shelf->windowFlags().testFlag(Qt::Tool) || shelf->windowType() == Qt::Window);
+        QCOMPARE(shelf->windowType(), Qt::Window);
         app.preferences().setShowDockIcon(false);
         QCOMPARE(shelf->windowType(), Qt::Tool);
         app.showShelf();

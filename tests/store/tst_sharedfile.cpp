@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,7 +145,6 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
     const QString data = dir.filePath(u"shared"_s);
     const QString file = data + u"/Dodazev.json"_s;
     QRandomGenerator random(7);
-    int kills = 0;
     for (int round = 0; round < 25; ++round) {
         const auto stamp = [&] {
             const QFileInfo info(file);
@@ -160,19 +160,21 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
         QTest::qWait(int(random.bounded(0, 120)));
         ::kill(pid_t(tool->processId()), SIGKILL);
         QVERIFY(tool->waitForFinished(10000));
-        ++kills;
         if (!QFile::exists(file))
             continue;
         const VantleLibrary library = readLibrary(file);
         QVERIFY2(library.version == 1,
                  qPrintable(u"round %1: the file does not read"_s.arg(round)));
     }
-    QCOMPARE(kills, 25);
     // Every round added to what the ones before left.
     QVERIFY(readLibrary(file).items.size() >= 25);
-    // Killed writers leave at most their temporary file, never a damaged data file.
-    const QStringList leftovers = QDir(data).entryList(QDir::Files | QDir::Hidden);
-    QVERIFY(leftovers.contains(u"Dodazev.json"_s));
+    // Killed writers leave at most their temporary files beside the data file:
+    // never a damaged data file, nor a copy kept because it could not be read.
+    const QRegularExpression temporary(uR"(^\.Dodazev\.json\.[A-Za-z0-9]{6}$)"_s);
+    const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(files.contains(u"Dodazev.json"_s));
+    for (const QString &name : files)
+        QVERIFY2(name == u"Dodazev.json"_s || temporary.match(name).hasMatch(), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestSharedFile)
