@@ -26,6 +26,13 @@ target_compile_definitions(dodazev_common INTERFACE
     QT_STRICT_ITERATORS
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
+if(DODAZEV_BUILD_FUZZERS)
+    # Every library is instrumented for coverage; the harnesses add libFuzzer's main.
+    target_compile_options(dodazev_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                    -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(dodazev_common INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(DODAZEV_SANITIZE)
     target_compile_options(dodazev_common INTERFACE -fsanitize=address,undefined
                                                     -fno-omit-frame-pointer -fno-sanitize-recover=all)

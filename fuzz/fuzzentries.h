@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The entry points the fuzzers drive, one per reader of outside input. Each
+// runs its input through the program's own code and checks what must always
+// hold; it answers an empty text, or what broke. The fuzzers stop on a broken
+// property, and the test suite runs every kept input through the same entries.
+namespace FuzzEntries {
+
+// A data file: whatever the reader accepts, the writer writes, and that reads
+// back to the same library (decode, encode, decode).
+QString libraryDocument(QByteArrayView input);
+
+// A preferences file: whatever it holds, the settings captured from it are
+// written into a library that reads back.
+QString preferencesFile(QByteArrayView input);
+
+// Text typed, pasted or dropped: the destination parser, the typed-address
+// rule, and search engines built from the input (shortcode, template,
+// conversions) resolving a query.
+QString destinations(QByteArrayView input);
+
+// A stored shortcut record: decoding, its labels, and writing it back.
+QString shortcutRecord(QByteArrayView input);
+
+} // namespace FuzzEntries
