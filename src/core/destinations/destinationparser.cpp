@@ -138,6 +138,9 @@ std::optional<VantleCandidate> DestinationParser::candidate(const QUrl &url) con
         return candidate(url.toString(QUrl::FullyEncoded));
 
     const QString path = filePath(url);
+    // A path QUrl cannot hold (control characters, say) comes back empty: no destination.
+    if (path.isEmpty())
+        return std::nullopt;
     const QFileInfo info(path);
     const bool exists = info.exists();
     const bool isFolder = exists && info.isDir();
