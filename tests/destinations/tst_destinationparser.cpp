@@ -96,6 +96,8 @@ void TestDestinationParser::candidateFromText_data()
                                   << u"app|/Applications/Some Tool.app|Some Tool|-"_s;
     QTest::newRow(".app folder") << u"~/Tools/Real Tool.app/"_s
                                  << u"app|~/Tools/Real Tool.app|Real Tool|bookmark"_s;
+    QTest::newRow("missing .APP in capitals")
+        << u"/opt/Tools/Other Tool.APP"_s << u"app|/opt/Tools/Other Tool.APP|Other Tool|-"_s;
     QTest::newRow(".APP regular file")
         << u"~/Tools/Plain.APP"_s << u"file|~/Tools/Plain.APP|Plain.APP|bookmark"_s;
     QTest::newRow("root folder") << u"/"_s << u"folder|/|/|bookmark"_s;

@@ -65,6 +65,9 @@ void TestSearchEngines::conversionPairs_data()
     QTest::newRow("non-numeric code") << u"char(abc) x"_s << false << QStringList{};
     QTest::newRow("empty code") << u"char() x"_s << false << QStringList{};
     QTest::newRow("surrogate code") << u"char(55296) x"_s << false << QStringList{};
+    QTest::newRow("last surrogate code") << u"char(57343) x"_s << false << QStringList{};
+    QTest::newRow("first code after the surrogates")
+        << u"char(57344) x"_s << true << QStringList{QString(QChar(0xE000)), u"x"_s};
     QTest::newRow("code beyond Unicode") << u"char(1114112) x"_s << false << QStringList{};
     QTest::newRow("code beyond 32 bits") << u"char(4294967296) x"_s << false << QStringList{};
     QTest::newRow("negative code") << u"char(-5) x"_s << false << QStringList{};

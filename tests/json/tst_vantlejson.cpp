@@ -117,9 +117,10 @@ void TestVantleJson::writtenMembersAreSortedAndPretty()
 void TestVantleJson::stringsAreEscapedExactly()
 {
     Vantle v = minimalVantle();
-    v.name = u"a/b \"q\" \\ é 日本 😀 \x01\u2028"_s;
+    v.name = u"a/b \"q\" \\ é 日本 😀 \x01\u2028\b\u0080"_s;
     const QByteArray json = JsonCodec::encode(v, JsonCodec::Layout::Compact);
-    QVERIFY2(json.contains("\"name\":\"a\\/b \\\"q\\\" \\\\ é 日本 😀 \\u0001\u2028\""),
+    // \b has its short escape; U+0080 is two bytes of UTF-8, like any non-ASCII character.
+    QVERIFY2(json.contains("\"name\":\"a\\/b \\\"q\\\" \\\\ é 日本 😀 \\u0001\u2028\\b\xC2\x80\""),
              json.constData());
     QVERIFY(json.contains("\"target\":\"https:\\/\\/example.com\\/docs\""));
 }

@@ -232,6 +232,9 @@ void TestShelfContent::sections_data()
         << grid << ArrangementMode::Alphabetical << u"all"_s << false
         << QStringList{u"Favorites"_s, QString()}
         << QStringList{u"Zeta"_s, u"alpha"_s, u"beta"_s, u"delta"_s, u"Epsilon"_s, u"Gamma"_s};
+    QTest::newRow("grid, tag filter, A-Z: no favourites section")
+        << grid << ArrangementMode::Alphabetical << u"tag:Work"_s << false << QStringList{}
+        << QStringList{u"alpha"_s, u"Zeta"_s};
     QTest::newRow("grid, all favourites: one section")
         << grid << ArrangementMode::Alphabetical << u"all"_s << true << QStringList{u"Favorites"_s}
         << QStringList{u"alpha"_s, u"beta"_s, u"delta"_s, u"Epsilon"_s, u"Gamma"_s, u"Zeta"_s};
@@ -303,6 +306,11 @@ void TestShelfContent::chooseAndStartup()
 
     f.content.setCurrentFilter(u"tag:Gone"_s);
     QCOMPARE(f.content.selectedSidebarRow(), std::nullopt);
+
+    // The first row, "All".
+    QVERIFY(f.content.chooseSidebarEntry(0));
+    QCOMPARE(f.content.currentFilter(), u"all"_s);
+    QCOMPARE(f.content.selectedSidebarRow(), std::optional<qsizetype>(0));
 }
 
 void TestShelfContent::keyboardInAList()
@@ -404,6 +412,7 @@ void TestShelfContent::selectionToOpen()
     f.content.rebuildItems(QString());
     QCOMPARE(f.content.selectionToOpen(std::nullopt), std::nullopt);
     QCOMPARE(f.content.selectionToOpen(qsizetype(1))->name, u"b"_s);
+    QCOMPARE(f.content.selectionToOpen(qsizetype(2)), std::nullopt); // just past the end
     QCOMPARE(f.content.selectionToOpen(qsizetype(5)), std::nullopt);
     f.content.moveKeyboard(0, 1, nullptr);
     QCOMPARE(f.content.selectionToOpen(qsizetype(1))->name, u"a"_s); // the keyboard wins

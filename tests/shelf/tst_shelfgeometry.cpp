@@ -74,6 +74,9 @@ void TestShelfGeometry::columns_data()
     QTest::newRow("list: narrow raised") << 100.0 << true << 63.0 << 1 << 180.0;
     QTest::newRow("dense grid") << 600.0 << false << 100.0 << 8 << 600.0;
     QTest::newRow("loose grid") << 600.0 << false << 0.0 << 4 << 600.0;
+    // Five 64-point tiles and four 4-point gaps fill 336 points: the last tile
+    // needs no gap after it.
+    QTest::newRow("exact fit") << 356.0 << false << 100.0 << 5 << 356.0;
 }
 
 void TestShelfGeometry::columns()
@@ -146,6 +149,8 @@ void TestShelfGeometry::wrap_data()
     QTest::newRow("HTMLParser breaks before Parser")
         << u"HTMLParser"_s << 49.0 << u"HTML\nParser"_s;
     QTest::newRow("camel case") << u"myFileName"_s << 35.0 << u"my\nFile\nName"_s;
+    QTest::newRow("break marks in a later word")
+        << u"my myFileName"_s << 84.0 << u"my myFile\nName"_s;
     QTest::newRow("digit then capital") << u"v2Beta"_s << 28.0 << u"v2\nBeta"_s;
     QTest::newRow("around punctuation") << u"notes.txt"_s << 42.0 << u"notes.\ntxt"_s;
     QTest::newRow("long unbreakable word") << u"abcdefghijkl"_s << 35.0 << u"abcde\nfghij\nkl"_s;

@@ -128,7 +128,10 @@ void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QVERIFY(system.registered.isEmpty());
 
+    system.calls.clear();
     registry.setSuspended(false);
+    // In ascending identifier order, whatever order they were registered in.
+    QCOMPARE(system.calls, (QStringList{u"register 1"_s, u"register 2"_s}));
     QCOMPARE(system.registered.keys(), (QList<quint32>{1, 2}));
     QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
     QCOMPARE(system.press(vntl, 2), HotKeySystem::noErr);

@@ -184,6 +184,9 @@ void TestDodazeVtore::pollMergesChangesMadeElsewhere()
     Fixture::writeFile(f.defaultFile(), theirs);
     QTRY_COMPARE(f.changes, afterAdd + 1); // the 50 ms poll timer
     QCOMPARE(names(f.store->items()), (QStringList{u"Theirs"_s, u"mine.example"_s}));
+    // Merged once: later polls of the unchanged file read nothing.
+    f.store->poll();
+    QCOMPARE(f.changes, afterAdd + 1);
 
     // Touching the file without changing it merges again.
     QFile file(f.defaultFile());
@@ -234,6 +237,16 @@ void TestDodazeVtore::unreadableFileIsKeptBeforeItIsReplaced()
     QCOMPARE(QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s}).size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(f.dialogs.errors.size(), 1);
+
+    // Damaged again within the same second: the second copy gets a name of its own.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+    f.store->add({candidate(u"https://third.example"_s)}, {}, {}, std::nullopt, false);
+    const QString second = copies.first().chopped(5) + u"-2.json"_s;
+    const QStringList both = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    QCOMPARE(both.size(), 2);
+    QVERIFY2(both.contains(copies.first()) && both.contains(second), qPrintable(both.join(u' ')));
 }
 
 void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange_data()
@@ -685,6 +698,17 @@ void TestDodazeVtore::useDefaultCancelKeepsTheChosenFile()
     QCOMPARE(f.store->dataPath(), f.defaultFile());
     QVERIFY(f.store->items().isEmpty());
     QCOMPARE(completions, 2);
+
+    // With no local file at all, returning to it asks nothing: the current
+    // library is written there.
+    QCOMPARE(f.store->useExistingDataFile(chosen), std::nullopt);
+    QVERIFY(QFile::remove(f.defaultFile()));
+    f.dialogs.shown.clear();
+    f.store->useDefaultDataFile([&] { ++completions; });
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(completions, 3);
+    QCOMPARE(f.store->dataPath(), f.defaultFile());
+    QCOMPARE(names(f.fileLibrary().items), QStringList{u"Shared"_s});
 }
 
 void TestDodazeVtore::removedBookmarkedFileFallsBackToDefault()

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void captureHasEveryField();
     void captureLimitsAndMapsUnknownTexts();
     void applyWritesRawValuesAndNotifiesOnce();
+    void applyThenCaptureGivesEveryFieldBack_data();
+    void applyThenCaptureGivesEveryFieldBack();
     void applyShortcuts_data();
     void applyShortcuts();
     void enumerations();
@@ -176,7 +178,7 @@ void TestPreferences::limits_data()
     QTest::newRow("list icon size") << u"listIconSize"_s << 50.0 << 40.0 << 50.0 << 40.0;
     QTest::newRow("transparency below") << u"frameTransparency"_s << -1.0 << 0.0 << 5.0 << 1.0;
     QTest::newRow("horizontal density") << u"horizontalDensity"_s << 120.0 << 100.0 << -5.0 << 0.0;
-    QTest::newRow("vertical density") << u"verticalDensity"_s << 50.0 << 50.0 << 101.0 << 100.0;
+    QTest::newRow("vertical density") << u"verticalDensity"_s << 150.0 << 100.0 << 101.0 << 100.0;
     QTest::newRow("label scale") << u"iconLabelScale"_s << 0.5 << 0.85 << 2.0 << 1.5;
 }
 
@@ -428,6 +430,65 @@ void TestPreferences::applyWritesRawValuesAndNotifiesOnce()
     QCOMPARE(f.preferences.matrixIconSize(), 33.0); // matrixIconSize is never applied
     QCOMPARE(f.preferences.groupColors().value(u"untagged"_s), u"#00FF00"_s);
     QCOMPARE(f.preferences.syncedSettings().appearance, u"System"_s);
+}
+
+void TestPreferences::applyThenCaptureGivesEveryFieldBack_data()
+{
+    QTest::addColumn<bool>("first");
+
+    // Neighbouring flags differ in both rows, and every flag is off its
+    // default in one of them: a crossed wire shows either way.
+    QTest::newRow("flags alternating from on") << true;
+    QTest::newRow("flags alternating from off") << false;
+}
+
+void TestPreferences::applyThenCaptureGivesEveryFieldBack()
+{
+    QFETCH(bool, first);
+    SyncedSettings s{
+        .appearance = rawValue(AppearanceChoice::Dark),
+        .visualStyle = rawValue(VisualStyle::Cleaner),
+        .accentRed = 0.25,
+        .accentGreen = 0.5,
+        .accentBlue = 0.75,
+        .startupView = rawValue(StartupView::Recent),
+        .presentation = rawValue(PresentationMode::List),
+        .arrangement = rawValue(ArrangementMode::Tags),
+        .showItemType = first,
+        .showTypeFilters = !first,
+        .showTags = first,
+        .recentSize = 13,
+        .sidebarVisible = !first,
+        .frameTransparency = 0.37,
+        .menuIcon = rawValue(MenuIconChoice::Dot),
+        .menuIconFilled = first,
+        .showShortcut = u"⌥⌘R"_s,
+        .addShortcut = u"⇧⌘B"_s,
+        .showShortcutKeyCode = 15,
+        .showShortcutModifiers = 2304,
+        .addShortcutKeyCode = 11,
+        .addShortcutModifiers = 768,
+        .shelfSizingMode = rawValue(ShelfSizingMode::ScaleWindow),
+        .matrixIconSize = 44,
+        .listIconSize = 31,
+        .favoriteShortcut = KeyboardShortcut{3, 6144, u"⌃⌥F"_s},
+        .pasteShortcut = KeyboardShortcut{9, 4352, u"⌃⌘V"_s},
+        .horizontalDensity = 21,
+        .verticalDensity = 79,
+        .iconLabelFont = u"DejaVu Serif"_s,
+        .iconLabelScale = 1.25,
+        .groupColors = QMap<QString, QString>{{u"tag:Work"_s, u"#123456"_s}},
+        .shelfIconSize = 44,
+        .denseListIconSize = 31,
+        .searchEngines =
+            QList<SearchEngineDefinition>{{.name = u"Qt"_s,
+                                           .urlTemplate = u"https://doc.qt.io/?q={data}"_s,
+                                           .conversions = QString(),
+                                           .shortcode = u"qt"_s}},
+        .openTypedURLs = !first};
+    Fixture f;
+    f.preferences.apply(s);
+    QCOMPARE(f.preferences.syncedSettings(), s);
 }
 
 void TestPreferences::applyShortcuts_data()
