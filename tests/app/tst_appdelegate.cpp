@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!app.shelf());
         // A setting of this computer that the file does not hold yet.
         f.defaults.setText(u"appearance"_s, u"Dark"_s);
-        QCOMPARE(settingsInFile(f)->appearance, u"System"_s);
+        QCOMPARE(settingsInFile(f).value_or(SyncedSettings{}).appearance, u"System"_s);
         // Reopening before launching has finished shows nothing.
         app.reopen();
 
@@ -157,14 +157,14 @@ private Q_SLOTS:
         QCOMPARE(f.hotKeys.calls,
                  (QStringList{u"register 1"_s, u"register 2"_s, u"register 4"_s, u"register 3"_s}));
         // The launch's save put the settings into the data file.
-        QTRY_COMPARE(settingsInFile(f)->appearance, u"Dark"_s);
+        QTRY_COMPARE(settingsInFile(f).value_or(SyncedSettings{}).appearance, u"Dark"_s);
         // The store's and the settings' changes reach the program now: a new
         // Vantle reaches the shelf, a changed setting the data file.
         const qsizetype before = app.shelf()->content().displayedCount();
         app.store().add(Fixture::websites(1), {}, QString(), std::nullopt, false);
         QTRY_COMPARE(app.shelf()->content().displayedCount(), before + 1);
         app.preferences().setAppearance(AppearanceChoice::Light);
-        QCOMPARE(settingsInFile(f)->appearance, u"Light"_s);
+        QCOMPARE(settingsInFile(f).value_or(SyncedSettings{}).appearance, u"Light"_s);
 
         app.reopen();
         QVERIFY(app.shelf()->isShown());

@@ -14,6 +14,15 @@ class TestFuzzInputs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void everyHarnessHasSeeds()
+    {
+        const QDir root(QStringLiteral(FUZZ_DIR));
+        for (const QString &harness :
+             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s})
+            QVERIFY2(!QDir(root.filePath(u"corpus/"_s + harness)).isEmpty(QDir::Files),
+                     qPrintable(harness));
+    }
+
     void keptInputsHold_data()
     {
         QTest::addColumn<QString>("harness");

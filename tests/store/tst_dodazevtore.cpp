@@ -107,6 +107,7 @@ private Q_SLOTS:
     void unreadableFileIsLeftAloneUntilAUserChange_data();
     void unreadableFileIsLeftAloneUntilAUserChange();
     void byteOrderMarkIsSkipped();
+    void symlinkedDataFileIsReplacedAtItsTarget_data();
     void symlinkedDataFileIsReplacedAtItsTarget();
     void fileNotOursIsNotReplaced_data();
     void fileNotOursIsNotReplaced();
@@ -310,23 +311,43 @@ void TestDodazeVtore::byteOrderMarkIsSkipped()
     QCOMPARE(f.fileLibrary().items.size(), 2);
 }
 
+void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget_data()
+{
+    QTest::addColumn<bool>("linkedFolder");
+
+    QTest::newRow("link in the data folder") << false;
+    // The data folder is itself a link: "../.." in the file's link is read
+    // from the folder's real place, as the system reads it.
+    QTest::newRow("relative link in a linked folder") << true;
+}
+
 void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget()
 {
+    QFETCH(bool, linkedFolder);
     Fixture f;
     // The data file is a link into a synchronised folder.
-    const QString real = f.dir.filePath(u"sync/real.json"_s);
+    const QString base = linkedFolder ? f.dir.filePath(u"elsewhere/x"_s) : f.dir.path();
+    const QString real = base + u"/sync/real.json"_s;
     Fixture::writeFile(real, VantleLibrary{.items = {vantle(u"Shared"_s, f.clock.now())},
                                            .savedAt = f.clock.now()});
-    QVERIFY(QDir().mkpath(f.folder()));
-    QVERIFY(QFile::link(u"../../../sync/real.json"_s, f.defaultFile()));
+    if (linkedFolder) {
+        QVERIFY(QDir().mkpath(base + u"/a/b"_s));
+        QVERIFY(QDir().mkpath(QFileInfo(f.folder()).absolutePath()));
+        QVERIFY(QFile::link(base + u"/a/b"_s, f.folder()));
+        QVERIFY(QFile::link(u"../../sync/real.json"_s, f.defaultFile()));
+    } else {
+        QVERIFY(QDir().mkpath(f.folder()));
+        QVERIFY(QFile::link(u"../../../sync/real.json"_s, f.defaultFile()));
+    }
     f.start();
+    QCOMPARE(names(f.store->items()), QStringList{u"Shared"_s});
     f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
     QVERIFY(QFileInfo(f.defaultFile()).isSymLink());
     QCOMPARE(Fixture::readFile(real).items.size(), 2);
     // No temporary file is left in either folder.
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"Dodazev.json"_s});
-    QCOMPARE(QDir(f.dir.filePath(u"sync"_s)).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(base + u"/sync"_s).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"real.json"_s});
 }
 

@@ -53,16 +53,23 @@ private Q_SLOTS:
         QFETCH(bool, asking);
         WidgetDialogs dialogs;
         Shown shown;
-        QTimer::singleShot(0, [&] {
+        bool read = false;
+        QTimer reader;
+        reader.setInterval(0);
+        connect(&reader, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            if (!box || read)
+                return;
+            read = true;
             shown = readAlert(box);
             box->reject();
         });
+        reader.start();
         if (asking)
             dialogs.ask(u"“%1” can’t be found"_s.arg(markup), markup, {u"OK"_s, u"Cancel"_s});
         else
             dialogs.showError(u"Could not read “%1”"_s.arg(markup), markup);
+        QVERIFY(read);
         QVERIFY(!shown.anyRich);
         QCOMPARE(shown.plainTexts.filter(markup).size(), 2);
     }

@@ -32,8 +32,12 @@ const auto dataFileName = u"Dodazev.json"_s;
 // are this old; a younger one may belong to another process saving right now.
 constexpr qint64 staleTemporarySeconds = 5 * 60;
 
+// Far beyond any library (100,000 Vantles take about 120 MB): a larger file is
+// not read into memory.
+constexpr qint64 maximumDataFileSize = qint64(1) << 30;
+
 // Counters and positions stop at their largest value instead of wrapping round.
-qint64 increased(qint64 value)
+qint64 saturatingIncrement(qint64 value)
 {
     return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
 }
@@ -78,18 +82,24 @@ QString DodazeVtore::dataPath()
     return m_options.defaultFolder + u'/' + dataFileName;
 }
 
-std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
+DodazeVtore::FileStamp DodazeVtore::stamp(const struct stat &info)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
     return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
                      qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                      qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
+std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return stamp(info);
+}
+
 DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
-                                           std::optional<VantleLibrary> &library, QString *error)
+                                           std::optional<VantleLibrary> &library, QString *error,
+                                           std::optional<FileStamp> *version)
 {
     const auto fail = [error](const QString &message) {
         if (error)
@@ -109,8 +119,12 @@ DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (version)
+        *version = stamp(info);
     if (!S_ISREG(info.st_mode))
         return fail(u"“%1” is not a regular file."_s.arg(path));
+    if (info.st_size > maximumDataFileSize)
+        return fail(u"“%1” is too large to be a Dodazev data file."_s.arg(path));
     // Room behind the bytes lets the codec read them in place, without a copy.
     QByteArray bytes;
     bytes.reserve(qsizetype(info.st_size) + JsonCodec::readingPadding());
@@ -149,18 +163,19 @@ void DodazeVtore::load(bool notify, bool replacing)
 {
     const QString path = dataPath();
     std::optional<VantleLibrary> decoded;
-    const ReadOutcome outcome = read(path, decoded);
+    std::optional<FileStamp> version;
+    const ReadOutcome outcome = read(path, decoded, nullptr, &version);
     if (outcome == ReadOutcome::Decoded) {
         const std::optional<SyncedSettings> settings = decoded->settings;
         m_library = replacing ? std::move(*decoded) : LibraryMerge::merge(m_library, *decoded);
         if (replacing)
             applySettings(settings);
-        m_lastStamp = stamp(path);
+        m_lastStamp = version;
         m_unreadableStamp.reset();
     } else if (outcome == ReadOutcome::Missing) {
         save();
     } else {
-        m_unreadableStamp = stamp(path);
+        m_unreadableStamp = version ? version : stamp(path);
     }
     // An existing file that cannot be read leaves library, stamp and file as
     // they are; the next save keeps a copy of it before writing.
@@ -265,7 +280,8 @@ std::optional<QString> DodazeVtore::useExistingDataFile(const QString &path)
 {
     std::optional<VantleLibrary> decoded;
     QString error;
-    switch (read(path, decoded, &error)) {
+    std::optional<FileStamp> version;
+    switch (read(path, decoded, &error, &version)) {
     case ReadOutcome::Missing: return u"The file “%1” does not exist."_s.arg(path);
     case ReadOutcome::Unreadable: return error;
     case ReadOutcome::Decoded: break;
@@ -276,7 +292,7 @@ std::optional<QString> DodazeVtore::useExistingDataFile(const QString &path)
     m_services.preferences.setDataFileBookmark(*bookmark);
     const std::optional<SyncedSettings> settings = decoded->settings;
     m_library = std::move(*decoded);
-    m_lastStamp = stamp(dataPath());
+    m_lastStamp = version;
     applySettings(settings);
     if (changed)
         changed();
@@ -377,7 +393,7 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
                     m_library.items.cbegin(), m_library.items.cend(),
                     [](const Vantle &a, const Vantle &b) { return a.manualOrder < b.manualOrder; })
                     ->manualOrder;
-        order = increased(order);
+        order = saturatingIncrement(order);
     }
     const QStringList normalized = LibraryMerge::normalizeTags(tags);
     const QDateTime now = m_services.clock.now();
@@ -396,7 +412,7 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
                             .openFolderInTerminal =
                                 openFolderInTerminal && candidate.kind == VantleKind::Folder,
                             .manualOrder = order});
-        order = increased(order);
+        order = saturatingIncrement(order);
     }
     m_library.items.append(added);
     finishOperation();
@@ -437,7 +453,7 @@ void DodazeVtore::recordOpen(const QUuid &id)
         return;
     const QDateTime now = m_services.clock.now();
     vantle->lastOpenedAt = now;
-    vantle->openCount = increased(vantle->openCount);
+    vantle->openCount = saturatingIncrement(vantle->openCount);
     vantle->modifiedAt = now;
     finishOperation();
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 class Bookmarks;
 class Clock;
 class Preferences;
@@ -99,10 +101,13 @@ private:
         friend bool operator==(const FileStamp &, const FileStamp &) = default;
     };
     static std::optional<FileStamp> stamp(const QString &path);
+    static FileStamp stamp(const struct stat &info);
 
     enum class ReadOutcome { Decoded, Missing, Unreadable };
+    // `version` is the stamp of the very file that was read, taken before its
+    // bytes: a writer replacing it meanwhile leaves a newer stamp to poll for.
     ReadOutcome read(const QString &path, std::optional<VantleLibrary> &library,
-                     QString *error = nullptr);
+                     QString *error = nullptr, std::optional<FileStamp> *version = nullptr);
     // savedAt now and the settings captured from the preferences.
     void stampForWriting(VantleLibrary &library) const;
     // Writes a copy of `library`, stamped.

@@ -23,10 +23,14 @@ QString systemError(const QString &what, const QString &path)
     return u"%1 “%2”: %3"_s.arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// The permission bits that apply to this user: the owner's for our own file,
-// the group's for one of our groups, else the others'.
-bool permitsWriting(const struct stat &info)
+// Whether this user may write the file. The superuser may write anything, so
+// for it the permission bits decide: the owner's for its own file, the group's
+// for one of its groups, else the others'. Everybody else asks the kernel,
+// which also knows access control lists.
+bool permitsWriting(const QByteArray &path, const struct stat &info)
 {
+    if (::geteuid() != 0)
+        return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
     if (info.st_uid == ::geteuid())
         return info.st_mode & S_IWUSR;
     if (info.st_gid == ::getegid())
@@ -61,8 +65,15 @@ QString resolvedPath(const QString &path)
             return current;
         target.truncate(length);
         const QString next = QFile::decodeName(target);
-        current = QDir::cleanPath(
-            QFileInfo(next).isAbsolute() ? next : QFileInfo(current).absolutePath() + u'/' + next);
+        if (QFileInfo(next).isAbsolute()) {
+            current = QDir::cleanPath(next);
+            continue;
+        }
+        // Relative to the folder the link is in, as the kernel reads it: ".."
+        // leaves that folder's real place, which may itself be behind a link.
+        const QString folder = QFileInfo(QFileInfo(current).absolutePath()).canonicalFilePath();
+        current = QDir::cleanPath((folder.isEmpty() ? QFileInfo(current).absolutePath() : folder) +
+                                  u'/' + next);
     }
     return current;
 }
@@ -70,12 +81,17 @@ QString resolvedPath(const QString &path)
 std::optional<QString> refusal(const QString &path)
 {
     const QString target = resolvedPath(path);
+    const QByteArray encoded = QFile::encodeName(target);
     struct stat info {};
-    if (::stat(QFile::encodeName(target).constData(), &info) != 0)
-        return std::nullopt; // nothing there yet
+    // lstat: a link still there after resolving is a loop, and is no regular file.
+    if (::lstat(encoded.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt; // nothing there yet (the folder may be missing too)
+        return systemError(u"Could not look at"_s, target);
+    }
     if (!S_ISREG(info.st_mode))
         return u"“%1” is not a regular file."_s.arg(target);
-    if (!permitsWriting(info))
+    if (!permitsWriting(encoded, info))
         return u"You do not have permission to change “%1”."_s.arg(target);
     return std::nullopt;
 }

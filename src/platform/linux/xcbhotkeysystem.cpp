@@ -130,10 +130,10 @@ bool XcbHotKeySystem::nativeEventFilter(const QByteArray &eventType, void *messa
 {
     if (eventType != "xcb_generic_event_t" || !m_handler)
         return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    auto *event = static_cast<xcb_generic_event_t *>(message);
     if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
         return false;
-    const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
+    auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
     const quint16 modifiers = press->state & modifierBits & ~(lockMask | m_numLockMask);
     for (auto it = m_grabs.cbegin(); it != m_grabs.cend(); ++it) {
         if (it->keycode != press->detail || it->modifiers != modifiers)
@@ -142,8 +142,10 @@ bool XcbHotKeySystem::nativeEventFilter(const QByteArray &eventType, void *messa
         // through, and X ignores a focus request older than the last focus
         // change. So the press goes on to Qt, which records its time, aimed at
         // no window so that no widget also sees it as typing; the handler runs
-        // once Qt is done with it.
-        const_cast<xcb_key_press_event_t *>(press)->event = XCB_WINDOW_NONE;
+        // once Qt is done with it. (Qt's xcb layer, 6.4 and later, records the
+        // time of every key press before looking for its window; the release
+        // that follows reaches the focused window and means nothing there.)
+        press->event = XCB_WINDOW_NONE;
         QMetaObject::invokeMethod(
             &m_context,
             [this, signature = it->signature, id = it.key()] {

@@ -30,7 +30,11 @@ std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
     dialog.setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog.setLabelText(QFileDialog::Accept, prompt);
     dialog.setToolTip(message);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    ++m_openAlerts;
+    const int result = dialog.exec();
+    --m_openAlerts;
+    showWaitingErrorsLater();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -38,8 +42,12 @@ std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
 std::optional<QString> WidgetDialogs::chooseSaveFile(const QString &title,
                                                      const QString &proposedName)
 {
-    return chosen(QFileDialog::getSaveFileName(parentWindow(), title, proposedName,
-                                               QStringLiteral("JSON (*.json)")));
+    ++m_openAlerts;
+    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, proposedName,
+                                                      QStringLiteral("JSON (*.json)"));
+    --m_openAlerts;
+    showWaitingErrorsLater();
+    return chosen(path);
 }
 
 int WidgetDialogs::ask(const QString &message, const QString &informativeText,
@@ -62,7 +70,7 @@ int WidgetDialogs::ask(const QString &message, const QString &informativeText,
     box.exec();
     --m_openAlerts;
     const qsizetype index = added.indexOf(box.clickedButton());
-    showWaitingErrors();
+    showWaitingErrorsLater();
     return index < 0 ? int(buttons.size()) - 1 : int(index);
 }
 
@@ -83,6 +91,13 @@ void WidgetDialogs::inform(const QString &message, const QString &informativeTex
     box->show();
 }
 
+void WidgetDialogs::showWaitingErrorsLater()
+{
+    if (!m_waitingErrors.isEmpty())
+        QMetaObject::invokeMethod(
+            &m_context, [this] { showWaitingErrors(); }, Qt::QueuedConnection);
+}
+
 void WidgetDialogs::showWaitingErrors()
 {
     while (m_openAlerts == 0 && !m_waitingErrors.isEmpty()) {
@@ -99,9 +114,12 @@ void WidgetDialogs::showWaitingErrors()
 
 std::optional<QString> WidgetDialogs::chooseLocation(bool folders)
 {
-    if (folders)
-        return chosen(QFileDialog::getExistingDirectory(parentWindow()));
-    return chosen(QFileDialog::getOpenFileName(parentWindow()));
+    ++m_openAlerts;
+    const QString path = folders ? QFileDialog::getExistingDirectory(parentWindow())
+                                 : QFileDialog::getOpenFileName(parentWindow());
+    --m_openAlerts;
+    showWaitingErrorsLater();
+    return chosen(path);
 }
 
 void WidgetDialogs::beep()

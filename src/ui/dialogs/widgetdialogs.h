@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QList>
+#include <QObject>
 
 #include <utility>
 
@@ -24,9 +25,13 @@ public:
     void beep() override;
 
 private:
-    // Shows the errors that waited, once no alert of ours is up.
     void showWaitingErrors();
+    // From the event loop, so that whoever answered the alert that was up
+    // gets the answer before the waiting errors are shown.
+    void showWaitingErrorsLater();
 
+    // Alerts and panels of ours that are up: an error waits for all of them.
     int m_openAlerts = 0;
+    QObject m_context;
     QList<std::pair<QString, QString>> m_waitingErrors;
 };

@@ -584,6 +584,8 @@ void ShelfController::updateOverlayPresentation(bool center)
 
 void ShelfController::showShelf()
 {
+    // A decision to hide taken for an earlier loss of the focus no longer holds.
+    m_dismissal.stop();
     // Asked of the display server: right after another program took the
     // focus, Qt still takes the shelf for the focus window.
     QWindow *handle = m_panel->windowHandle();
