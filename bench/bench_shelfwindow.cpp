@@ -12,7 +12,7 @@
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/destinations/destinationparser.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
 #include "platform/linux/inodebookmarks.h"
@@ -62,12 +62,12 @@ struct Shelf {
     Composited windows;
     KindSymbolIconSource icons;
     DestinationParser parser{bookmarks};
-    DodazeVtore store;
+    LibraryStore store;
     ShelfController shelf;
 
     explicit Shelf(int count, PresentationMode presentation)
-        : store(DodazeVtore::Services{preferences, bookmarks, dialogs, clock},
-                DodazeVtore::Options{}, generatedLibrary(count))
+        : store(LibraryStore::Services{preferences, bookmarks, dialogs, clock},
+                LibraryStore::Options{}, generatedLibrary(count))
         , shelf((preferences.setPresentation(presentation),
                  ShelfController::Services{store, preferences, workspace, dialogs, icons, windows,
                                            parser}))

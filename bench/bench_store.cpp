@@ -12,7 +12,7 @@
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/json/jsoncodec.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
 #include "platform/dialogs.h"
@@ -37,16 +37,16 @@ struct StoreFixture {
     InodeBookmarks bookmarks;
     BenchSupport::NoDialogs dialogs;
     SystemClock clock;
-    std::unique_ptr<DodazeVtore> store;
+    std::unique_ptr<LibraryStore> store;
     QString file;
 
     explicit StoreFixture(int count)
     {
         const QString folder = dir.filePath(QStringLiteral("Morvane/Dodazev"));
         file = folder + QStringLiteral("/Dodazev.json");
-        store = std::make_unique<DodazeVtore>(
-            DodazeVtore::Services{preferences, bookmarks, dialogs, clock},
-            DodazeVtore::Options{folder, std::chrono::hours(1)}, generatedLibrary(count));
+        store = std::make_unique<LibraryStore>(
+            LibraryStore::Services{preferences, bookmarks, dialogs, clock},
+            LibraryStore::Options{folder, std::chrono::hours(1)}, generatedLibrary(count));
         store->save();
     }
 };

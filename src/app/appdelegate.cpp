@@ -42,9 +42,9 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
     , m_preferences(platform.defaults, platform.loginItems)
-    , m_store(DodazeVtore::Services{m_preferences, platform.bookmarks, platform.dialogs,
-                                    platform.clock},
-              DodazeVtore::Options{options.dataFolder, options.pollInterval})
+    , m_store(LibraryStore::Services{m_preferences, platform.bookmarks, platform.dialogs,
+                                     platform.clock},
+              LibraryStore::Options{options.dataFolder, options.pollInterval})
     , m_hotKeys(platform.hotKeys, platform.log)
     , m_parser(platform.bookmarks)
     , m_interim(std::make_unique<InterimCompanions>(m_store, platform.dialogs))
@@ -100,7 +100,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_store.changed = [weak] {
         if (!weak)
             return;
-        weak->registerDodazeVhortcuts();
+        weak->registerVantleShortcuts();
         weak->m_shelf->rebuild();
         weak->m_companions->refreshDataLinks();
     };
@@ -175,7 +175,7 @@ void AppDelegate::applyPreferences()
                                    if (weak)
                                        weak->favoriteFromBrowser();
                                });
-    registerDodazeVhortcuts();
+    registerVantleShortcuts();
     m_shelf->rebuild();
     if (m_finishedLaunching) {
         m_store.save();
@@ -224,7 +224,7 @@ void AppDelegate::updateStatusItem()
     m_statusItem->show();
 }
 
-void AppDelegate::registerDodazeVhortcuts()
+void AppDelegate::registerVantleShortcuts()
 {
     for (const quint32 id : std::as_const(m_vantleHotKeyIDs))
         m_hotKeys.unregisterShortcut(id);

@@ -2,7 +2,7 @@
 
 #include "core/destinations/destinationparser.h"
 #include "core/shortcuts/globalhotkeyregistry.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 
 #include <QObject>
@@ -70,7 +70,7 @@ public:
     void openURLs(const QList<QUrl> &urls, bool quick);
 
     void applyPreferences();
-    void registerDodazeVhortcuts();
+    void registerVantleShortcuts();
     void handleIncoming(const QList<VantleCandidate> &candidates, bool quick);
     void beginAdd(const QList<VantleCandidate> &candidates);
     void pasteVantle();
@@ -85,7 +85,7 @@ public:
     // A new quick menu; the caller owns it.
     QMenu *quickMenu();
 
-    DodazeVtore &store() { return m_store; }
+    LibraryStore &store() { return m_store; }
     Preferences &preferences() { return m_preferences; }
     GlobalHotKeyRegistry &hotKeys() { return m_hotKeys; }
     ShelfController *shelf() const { return m_shelf.get(); }
@@ -106,7 +106,7 @@ private:
 
     Platform m_platform;
     Preferences m_preferences;
-    DodazeVtore m_store;
+    LibraryStore m_store;
     GlobalHotKeyRegistry m_hotKeys;
     DestinationParser m_parser;
     std::unique_ptr<InterimCompanions> m_interim;

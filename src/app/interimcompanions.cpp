@@ -1,9 +1,9 @@
 #include "app/interimcompanions.h"
 
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "platform/dialogs.h"
 
-InterimCompanions::InterimCompanions(DodazeVtore &store, Dialogs &dialogs)
+InterimCompanions::InterimCompanions(LibraryStore &store, Dialogs &dialogs)
     : m_store(store)
     , m_dialogs(dialogs)
 {}

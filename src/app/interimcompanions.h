@@ -3,14 +3,14 @@
 #include "app/companions.h"
 
 class Dialogs;
-class DodazeVtore;
+class LibraryStore;
 
 // Until the editor, notifications, capture, settings and help exist: adding
 // still adds (with the detected names, no tags) and says that the editor is
 // missing; the others say plainly that they are not there yet.
 class InterimCompanions : public Companions {
 public:
-    InterimCompanions(DodazeVtore &store, Dialogs &dialogs);
+    InterimCompanions(LibraryStore &store, Dialogs &dialogs);
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void notifyAdded(const QList<Vantle> &added) override;
@@ -19,6 +19,6 @@ public:
     void showHelp(QWidget *over) override;
 
 private:
-    DodazeVtore &m_store;
+    LibraryStore &m_store;
     Dialogs &m_dialogs;
 };

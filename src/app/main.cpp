@@ -65,7 +65,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate(AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock,
                                                *hotKeys, log, workspace, windows, icons},
-                         AppDelegate::Options{DodazeVtore::standardDefaultFolder()});
+                         AppDelegate::Options{LibraryStore::standardDefaultFolder()});
     service.onActivate = [&delegate] {
         delegate.reopen();
     };

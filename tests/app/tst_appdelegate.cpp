@@ -233,7 +233,7 @@ private Q_SLOTS:
 
         // A key taken by another program is unavailable too.
         f.hotKeys.refuse(3, 256);
-        app.registerDodazeVhortcuts();
+        app.registerVantleShortcuts();
         QCOMPARE(app.vantleHotKeyIDs(), QList<quint32>{101});
         QVERIFY(f.companions.unavailable.contains(items[5].id));
 

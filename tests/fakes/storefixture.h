@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
@@ -22,9 +22,9 @@ struct StoreFixture {
     InodeBookmarks bookmarks;
     FakeDialogs dialogs;
     FakeClock clock;
-    DodazeVtore store{
-        DodazeVtore::Services{preferences, bookmarks, dialogs, clock},
-        DodazeVtore::Options{dir.filePath(QStringLiteral("data")), std::chrono::hours(1)}};
+    LibraryStore store{
+        LibraryStore::Services{preferences, bookmarks, dialogs, clock},
+        LibraryStore::Options{dir.filePath(QStringLiteral("data")), std::chrono::hours(1)}};
 
     // Adds one Vantle with the detected name of its target.
     Vantle add(const QString &target, VantleKind kind)

@@ -15,7 +15,7 @@
 //   storetool <data-folder> save-loop <seed>
 //       adds and edits forever, saving each time (for kill tests).
 #include "core/json/jsoncodec.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
 #include "platform/dialogs.h"
@@ -101,8 +101,8 @@ int main(int argc, char **argv)
     const int processIndex = mode == u"random" ? args.value(5).toInt() : 0;
     StepClock clock(processIndex);
     clock.step();
-    DodazeVtore store({preferences, bookmarks, dialogs, clock},
-                      {folder, std::chrono::milliseconds(5)});
+    LibraryStore store({preferences, bookmarks, dialogs, clock},
+                       {folder, std::chrono::milliseconds(5)});
 
     QRandomGenerator random(args.value(mode == u"random" ? 4 : 3).toUInt());
     const auto randomItem = [&]() -> std::optional<Vantle> {

@@ -1,13 +1,13 @@
 #include "core/shelf/vantleopener.h"
 
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/support/platformtexts.h"
 #include "platform/dialogs.h"
 #include "platform/workspace.h"
 
 #include <QFileInfo>
 
-VantleOpener::VantleOpener(DodazeVtore &store, Workspace &workspace, Dialogs &dialogs)
+VantleOpener::VantleOpener(LibraryStore &store, Workspace &workspace, Dialogs &dialogs)
     : m_store(store)
     , m_workspace(workspace)
     , m_dialogs(dialogs)

@@ -5,7 +5,7 @@
 #include <functional>
 
 class Dialogs;
-class DodazeVtore;
+class LibraryStore;
 class Workspace;
 
 // Opens a Vantle: where it is on this computer (the store resolves it), with
@@ -14,7 +14,7 @@ class Workspace;
 // again by the user and remembered as a replacement.
 class VantleOpener {
 public:
-    VantleOpener(DodazeVtore &store, Workspace &workspace, Dialogs &dialogs);
+    VantleOpener(LibraryStore &store, Workspace &workspace, Dialogs &dialogs);
 
     // Runs after a Vantle was handed over unless the shelf is kept visible.
     std::function<void()> hideShelf;
@@ -24,7 +24,7 @@ public:
     void locate(const Vantle &vantle);
 
 private:
-    DodazeVtore &m_store;
+    LibraryStore &m_store;
     Workspace &m_workspace;
     Dialogs &m_dialogs;
 };

@@ -3,7 +3,7 @@
 #include "core/destinations/destinationparser.h"
 #include "core/shelf/shelfplacement.h"
 #include "core/shelf/vantlelabellayout.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "platform/dialogs.h"
 #include "platform/mimedatapasteboard.h"

@@ -15,7 +15,7 @@
 
 class DestinationParser;
 class Dialogs;
-class DodazeVtore;
+class LibraryStore;
 class DropView;
 class FullScreenOverlayView;
 class IconSource;
@@ -40,7 +40,7 @@ class ShelfController : public QObject {
 
 public:
     struct Services {
-        DodazeVtore &store;
+        LibraryStore &store;
         Preferences &preferences;
         Workspace &workspace;
         Dialogs &dialogs;

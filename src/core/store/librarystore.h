@@ -22,7 +22,7 @@ class Dialogs;
 // start, writes it after every change (reading and merging it first), polls it
 // for changes made elsewhere, and switches to another file on request. Every
 // item operation saves once and then calls `changed` once.
-class DodazeVtore : public QObject {
+class LibraryStore : public QObject {
     Q_OBJECT
 
 public:
@@ -41,9 +41,9 @@ public:
 
     // With a library: starts with it, reads no file and does not poll.
     // Without: loads the data file (notifying, merging) and starts polling.
-    DodazeVtore(Services services, Options options,
-                std::optional<VantleLibrary> library = std::nullopt, QObject *parent = nullptr);
-    ~DodazeVtore() override;
+    LibraryStore(Services services, Options options,
+                 std::optional<VantleLibrary> library = std::nullopt, QObject *parent = nullptr);
+    ~LibraryStore() override;
 
     static QString standardDefaultFolder();
 

@@ -1,5 +1,5 @@
 #include "core/json/jsoncodec.h"
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
@@ -30,7 +30,7 @@ struct Fixture {
     InodeBookmarks bookmarks;
     FakeDialogs dialogs;
     FakeClock clock;
-    std::unique_ptr<DodazeVtore> store;
+    std::unique_ptr<LibraryStore> store;
     int changes = 0;
 
     QString folder() const { return dir.filePath(u"data/Morvane/Dodazev"_s); }
@@ -38,9 +38,9 @@ struct Fixture {
 
     void start()
     {
-        store = std::make_unique<DodazeVtore>(
-            DodazeVtore::Services{preferences, bookmarks, dialogs, clock},
-            DodazeVtore::Options{folder(), std::chrono::milliseconds(50)});
+        store = std::make_unique<LibraryStore>(
+            LibraryStore::Services{preferences, bookmarks, dialogs, clock},
+            LibraryStore::Options{folder(), std::chrono::milliseconds(50)});
         // Like the application, connect after the start: the first load's
         // notification reaches nobody.
         store->changed = [this] {
@@ -95,7 +95,7 @@ QStringList names(const QList<Vantle> &items)
 
 } // namespace
 
-class TestDodazeVtore : public QObject {
+class TestLibraryStore : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void writeFailureIsShownAndKeepsTheChange();
 };
 
-void TestDodazeVtore::firstLaunchWritesAnEmptyLibrary()
+void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
 {
     Fixture f;
     f.start();
@@ -154,7 +154,7 @@ void TestDodazeVtore::firstLaunchWritesAnEmptyLibrary()
     QCOMPARE(f.changes, 1);
 }
 
-void TestDodazeVtore::startMergesWithoutApplyingSettings()
+void TestLibraryStore::startMergesWithoutApplyingSettings()
 {
     Fixture f;
     VantleLibrary existing{.items = {vantle(u"Shared"_s, f.clock.now())}, .savedAt = f.clock.now()};
@@ -168,7 +168,7 @@ void TestDodazeVtore::startMergesWithoutApplyingSettings()
     QVERIFY(f.defaults.values().isEmpty());
 }
 
-void TestDodazeVtore::pollMergesChangesMadeElsewhere()
+void TestLibraryStore::pollMergesChangesMadeElsewhere()
 {
     Fixture f;
     f.start();
@@ -198,7 +198,7 @@ void TestDodazeVtore::pollMergesChangesMadeElsewhere()
     QTRY_COMPARE(f.changes, afterAdd + 2);
 }
 
-void TestDodazeVtore::deletedFileIsWrittenAgainAtTheNextSave()
+void TestLibraryStore::deletedFileIsWrittenAgainAtTheNextSave()
 {
     Fixture f;
     f.start();
@@ -209,7 +209,7 @@ void TestDodazeVtore::deletedFileIsWrittenAgainAtTheNextSave()
     QCOMPARE(f.fileLibrary().items.size(), 1);
 }
 
-void TestDodazeVtore::unreadableFileIsKeptBeforeItIsReplaced()
+void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
 {
     Fixture f;
     const QByteArray damaged = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
@@ -250,7 +250,7 @@ void TestDodazeVtore::unreadableFileIsKeptBeforeItIsReplaced()
     QVERIFY2(both.contains(copies.first()) && both.contains(second), qPrintable(both.join(u' ')));
 }
 
-void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange_data()
+void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange_data()
 {
     QTest::addColumn<QByteArray>("content");
 
@@ -259,7 +259,7 @@ void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange_data()
     QTest::newRow("emptied by a sync tool mid-write") << QByteArray();
 }
 
-void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange()
+void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
 {
     QFETCH(QByteArray, content);
     Fixture f;
@@ -292,7 +292,7 @@ void TestDodazeVtore::unreadableFileIsLeftAloneUntilAUserChange()
     QCOMPARE(f.changes, 1);
 }
 
-void TestDodazeVtore::byteOrderMarkIsSkipped()
+void TestLibraryStore::byteOrderMarkIsSkipped()
 {
     Fixture f;
     Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {vantle(u"Marked"_s, f.clock.now())},
@@ -311,7 +311,7 @@ void TestDodazeVtore::byteOrderMarkIsSkipped()
     QCOMPARE(f.fileLibrary().items.size(), 2);
 }
 
-void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget_data()
+void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget_data()
 {
     QTest::addColumn<bool>("linkedFolder");
 
@@ -321,7 +321,7 @@ void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget_data()
     QTest::newRow("relative link in a linked folder") << true;
 }
 
-void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget()
+void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
 {
     QFETCH(bool, linkedFolder);
     Fixture f;
@@ -351,7 +351,7 @@ void TestDodazeVtore::symlinkedDataFileIsReplacedAtItsTarget()
              QStringList{u"real.json"_s});
 }
 
-void TestDodazeVtore::fileNotOursIsNotReplaced_data()
+void TestLibraryStore::fileNotOursIsNotReplaced_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("otherOwner");
@@ -360,7 +360,7 @@ void TestDodazeVtore::fileNotOursIsNotReplaced_data()
     QTest::newRow("another user's") << 0644 << true;
 }
 
-void TestDodazeVtore::fileNotOursIsNotReplaced()
+void TestLibraryStore::fileNotOursIsNotReplaced()
 {
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
@@ -392,7 +392,7 @@ void TestDodazeVtore::fileNotOursIsNotReplaced()
     QCOMPARE(f.dialogs.errors.size(), 1);
 }
 
-void TestDodazeVtore::replacedFileKeepsItsPermissions()
+void TestLibraryStore::replacedFileKeepsItsPermissions()
 {
     Fixture f;
     f.start();
@@ -404,7 +404,7 @@ void TestDodazeVtore::replacedFileKeepsItsPermissions()
     QCOMPARE(int(info.st_mode & 07777), 0600);
 }
 
-void TestDodazeVtore::staleTemporaryFilesAreRemovedAtStart()
+void TestLibraryStore::staleTemporaryFilesAreRemovedAtStart()
 {
     Fixture f;
     QVERIFY(QDir().mkpath(f.folder()));
@@ -426,7 +426,7 @@ void TestDodazeVtore::staleTemporaryFilesAreRemovedAtStart()
                           u".Other.json.Ab3xY9"_s, u"Dodazev.json"_s}));
 }
 
-void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced_data()
+void TestLibraryStore::notARegularFileNeitherBlocksNorIsReplaced_data()
 {
     QTest::addColumn<bool>("fifo");
 
@@ -434,7 +434,7 @@ void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced_data()
     QTest::newRow("folder") << false;
 }
 
-void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced()
+void TestLibraryStore::notARegularFileNeitherBlocksNorIsReplaced()
 {
     QFETCH(bool, fifo);
     Fixture f;
@@ -459,7 +459,7 @@ void TestDodazeVtore::notARegularFileNeitherBlocksNorIsReplaced()
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-void TestDodazeVtore::countersSaturate()
+void TestLibraryStore::countersSaturate()
 {
     Fixture f;
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
@@ -477,7 +477,7 @@ void TestDodazeVtore::countersSaturate()
     QCOMPARE(added.at(1).manualOrder, largest);
 }
 
-void TestDodazeVtore::addNumbersAndNormalizes_data()
+void TestLibraryStore::addNumbersAndNormalizes_data()
 {
     QTest::addColumn<QList<qint64>>("existingOrders");
     QTest::addColumn<QList<qint64>>("expected");
@@ -485,7 +485,7 @@ void TestDodazeVtore::addNumbersAndNormalizes_data()
     QTest::newRow("empty library") << QList<qint64>{} << QList<qint64>{0, 1, 2};
 }
 
-void TestDodazeVtore::addNumbersAndNormalizes()
+void TestLibraryStore::addNumbersAndNormalizes()
 {
     QFETCH(QList<qint64>, existingOrders);
     QFETCH(QList<qint64>, expected);
@@ -518,7 +518,7 @@ void TestDodazeVtore::addNumbersAndNormalizes()
     QCOMPARE(f.fileLibrary().items.size(), existingOrders.size() + 3);
 }
 
-void TestDodazeVtore::operationsSaveOnceAndNotifyOnce()
+void TestLibraryStore::operationsSaveOnceAndNotifyOnce()
 {
     Fixture f;
     f.start();
@@ -560,7 +560,7 @@ void TestDodazeVtore::operationsSaveOnceAndNotifyOnce()
     QCOMPARE(file.deleted.value(added.id), f.clock.now());
 }
 
-void TestDodazeVtore::operationsOnMissingIdsDoNothing()
+void TestLibraryStore::operationsOnMissingIdsDoNothing()
 {
     Fixture f;
     f.start();
@@ -575,7 +575,7 @@ void TestDodazeVtore::operationsOnMissingIdsDoNothing()
     QVERIFY(f.fileLibrary().deleted.isEmpty());
 }
 
-void TestDodazeVtore::duplicateFindsTheExactTarget()
+void TestLibraryStore::duplicateFindsTheExactTarget()
 {
     Fixture f;
     f.start();
@@ -585,7 +585,7 @@ void TestDodazeVtore::duplicateFindsTheExactTarget()
     QVERIFY(!f.store->duplicate(candidate(u"https://A.example/"_s)).has_value());
 }
 
-void TestDodazeVtore::resolvedURL()
+void TestLibraryStore::resolvedURL()
 {
     Fixture f;
     f.start();
@@ -620,7 +620,7 @@ void TestDodazeVtore::resolvedURL()
     QCOMPARE(f.store->resolvedURL(missing), std::nullopt);
 }
 
-void TestDodazeVtore::useExistingAppliesSettings()
+void TestLibraryStore::useExistingAppliesSettings()
 {
     Fixture f;
     f.start();
@@ -640,7 +640,7 @@ void TestDodazeVtore::useExistingAppliesSettings()
     QCOMPARE(Fixture::readFile(chosen).items.size(), 2);
 }
 
-void TestDodazeVtore::useExistingFailureChangesNothing()
+void TestLibraryStore::useExistingFailureChangesNothing()
 {
     Fixture f;
     f.start();
@@ -657,7 +657,7 @@ void TestDodazeVtore::useExistingFailureChangesNothing()
     QCOMPARE(f.changes, 0);
 }
 
-void TestDodazeVtore::chooseAndSaveAsThroughPanels()
+void TestLibraryStore::chooseAndSaveAsThroughPanels()
 {
     Fixture f;
     f.start();
@@ -684,7 +684,7 @@ void TestDodazeVtore::chooseAndSaveAsThroughPanels()
     QCOMPARE(completions, 1);
 }
 
-void TestDodazeVtore::useDefaultWhenAlreadyOnIt()
+void TestLibraryStore::useDefaultWhenAlreadyOnIt()
 {
     Fixture f;
     f.start();
@@ -699,7 +699,7 @@ void TestDodazeVtore::useDefaultWhenAlreadyOnIt()
     QCOMPARE(f.preferences.visualStyle(), VisualStyle::Cleaner);
 }
 
-void TestDodazeVtore::useDefaultCancelKeepsTheChosenFile()
+void TestLibraryStore::useDefaultCancelKeepsTheChosenFile()
 {
     Fixture f;
     f.start();
@@ -732,7 +732,7 @@ void TestDodazeVtore::useDefaultCancelKeepsTheChosenFile()
     QCOMPARE(names(f.fileLibrary().items), QStringList{u"Shared"_s});
 }
 
-void TestDodazeVtore::removedBookmarkedFileFallsBackToDefault()
+void TestLibraryStore::removedBookmarkedFileFallsBackToDefault()
 {
     Fixture f;
     f.start();
@@ -744,7 +744,7 @@ void TestDodazeVtore::removedBookmarkedFileFallsBackToDefault()
     QVERIFY(f.preferences.dataFileBookmark().has_value()); // kept and tried again later
 }
 
-void TestDodazeVtore::saveWhileApplyingSettingsDoesNothing()
+void TestLibraryStore::saveWhileApplyingSettingsDoesNothing()
 {
     Fixture f;
     f.start();
@@ -767,7 +767,7 @@ void TestDodazeVtore::saveWhileApplyingSettingsDoesNothing()
     QCOMPARE(savesDuringApply, 0);
 }
 
-void TestDodazeVtore::writeFailureIsShownAndKeepsTheChange()
+void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
 {
     Fixture f;
     f.start();
@@ -788,5 +788,5 @@ void TestDodazeVtore::writeFailureIsShownAndKeepsTheChange()
     QCOMPARE(f.fileLibrary().items.size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestDodazeVtore)
-#include "tst_dodazevtore.moc"
+QTEST_GUILESS_MAIN(TestLibraryStore)
+#include "tst_librarystore.moc"

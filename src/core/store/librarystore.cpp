@@ -1,4 +1,4 @@
-#include "core/store/dodazevtore.h"
+#include "core/store/librarystore.h"
 
 #include "core/destinations/destinationparser.h"
 #include "core/store/librarymerge.h"
@@ -44,8 +44,8 @@ qint64 saturatingIncrement(qint64 value)
 
 } // namespace
 
-DodazeVtore::DodazeVtore(Services services, Options options, std::optional<VantleLibrary> library,
-                         QObject *parent)
+LibraryStore::LibraryStore(Services services, Options options, std::optional<VantleLibrary> library,
+                           QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_options(std::move(options))
@@ -58,19 +58,19 @@ DodazeVtore::DodazeVtore(Services services, Options options, std::optional<Vantl
     AtomicFile::removeStaleTemporaryFiles(dataPath(), staleTemporarySeconds);
     load(true, false);
     m_pollTimer.setInterval(m_options.pollInterval);
-    connect(&m_pollTimer, &QTimer::timeout, this, &DodazeVtore::poll);
+    connect(&m_pollTimer, &QTimer::timeout, this, &LibraryStore::poll);
     m_pollTimer.start();
 }
 
-DodazeVtore::~DodazeVtore() = default;
+LibraryStore::~LibraryStore() = default;
 
-QString DodazeVtore::standardDefaultFolder()
+QString LibraryStore::standardDefaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            u"/Morvane/Dodazev"_s;
 }
 
-QString DodazeVtore::dataPath()
+QString LibraryStore::dataPath()
 {
     if (const auto bookmark = m_services.preferences.dataFileBookmark()) {
         // A stale bookmark is used as it is; one that no longer resolves falls
@@ -82,14 +82,14 @@ QString DodazeVtore::dataPath()
     return m_options.defaultFolder + u'/' + dataFileName;
 }
 
-DodazeVtore::FileStamp DodazeVtore::stamp(const struct stat &info)
+LibraryStore::FileStamp LibraryStore::stamp(const struct stat &info)
 {
     return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
                      qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                      qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
-std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
+std::optional<LibraryStore::FileStamp> LibraryStore::stamp(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -97,9 +97,9 @@ std::optional<DodazeVtore::FileStamp> DodazeVtore::stamp(const QString &path)
     return stamp(info);
 }
 
-DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
-                                           std::optional<VantleLibrary> &library, QString *error,
-                                           std::optional<FileStamp> *version)
+LibraryStore::ReadOutcome LibraryStore::read(const QString &path,
+                                             std::optional<VantleLibrary> &library, QString *error,
+                                             std::optional<FileStamp> *version)
 {
     const auto fail = [error](const QString &message) {
         if (error)
@@ -148,7 +148,7 @@ DodazeVtore::ReadOutcome DodazeVtore::read(const QString &path,
     return ReadOutcome::Decoded;
 }
 
-void DodazeVtore::applySettings(const std::optional<SyncedSettings> &settings)
+void LibraryStore::applySettings(const std::optional<SyncedSettings> &settings)
 {
     if (!settings)
         return;
@@ -159,7 +159,7 @@ void DodazeVtore::applySettings(const std::optional<SyncedSettings> &settings)
     m_isApplyingSettings = false;
 }
 
-void DodazeVtore::load(bool notify, bool replacing)
+void LibraryStore::load(bool notify, bool replacing)
 {
     const QString path = dataPath();
     std::optional<VantleLibrary> decoded;
@@ -183,7 +183,7 @@ void DodazeVtore::load(bool notify, bool replacing)
         changed();
 }
 
-bool DodazeVtore::setAsideUnreadable(const QString &path)
+bool LibraryStore::setAsideUnreadable(const QString &path)
 {
     const QFileInfo info(AtomicFile::resolvedPath(path));
     const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
@@ -200,7 +200,7 @@ bool DodazeVtore::setAsideUnreadable(const QString &path)
     return true;
 }
 
-void DodazeVtore::save(SaveCause cause)
+void LibraryStore::save(SaveCause cause)
 {
     if (m_isApplyingSettings)
         return;
@@ -245,19 +245,19 @@ void DodazeVtore::save(SaveCause cause)
     m_lastStamp = stamp(path);
 }
 
-void DodazeVtore::stampForWriting(VantleLibrary &library) const
+void LibraryStore::stampForWriting(VantleLibrary &library) const
 {
     library.savedAt = m_services.clock.now();
     library.settings = m_services.preferences.syncedSettings();
 }
 
-std::optional<QString> DodazeVtore::writeLibrary(const QString &path, VantleLibrary library)
+std::optional<QString> LibraryStore::writeLibrary(const QString &path, VantleLibrary library)
 {
     stampForWriting(library);
     return writeStamped(path, library);
 }
 
-std::optional<QString> DodazeVtore::writeStamped(const QString &path, const VantleLibrary &library)
+std::optional<QString> LibraryStore::writeStamped(const QString &path, const VantleLibrary &library)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -268,7 +268,7 @@ std::optional<QString> DodazeVtore::writeStamped(const QString &path, const Vant
     return AtomicFile::write(path, *bytes);
 }
 
-void DodazeVtore::poll()
+void LibraryStore::poll()
 {
     const auto current = stamp(dataPath());
     if (!current || current == m_lastStamp || current == m_unreadableStamp)
@@ -276,7 +276,7 @@ void DodazeVtore::poll()
     load(true, false);
 }
 
-std::optional<QString> DodazeVtore::useExistingDataFile(const QString &path)
+std::optional<QString> LibraryStore::useExistingDataFile(const QString &path)
 {
     std::optional<VantleLibrary> decoded;
     QString error;
@@ -299,7 +299,7 @@ std::optional<QString> DodazeVtore::useExistingDataFile(const QString &path)
     return std::nullopt;
 }
 
-void DodazeVtore::chooseDataFile(const std::function<void()> &completion)
+void LibraryStore::chooseDataFile(const std::function<void()> &completion)
 {
     const auto path = m_services.dialogs.chooseExistingFile(
         u"Use Existing Dodazev Data File"_s, u"Use Existing"_s,
@@ -315,7 +315,7 @@ void DodazeVtore::chooseDataFile(const std::function<void()> &completion)
         completion();
 }
 
-void DodazeVtore::saveDataFileAs(const std::function<void()> &completion)
+void LibraryStore::saveDataFileAs(const std::function<void()> &completion)
 {
     const auto path =
         m_services.dialogs.chooseSaveFile(u"Save Current Dodazev Data As"_s, dataFileName);
@@ -332,7 +332,7 @@ void DodazeVtore::saveDataFileAs(const std::function<void()> &completion)
         completion();
 }
 
-void DodazeVtore::useDefaultDataFile(const std::function<void()> &completion)
+void LibraryStore::useDefaultDataFile(const std::function<void()> &completion)
 {
     const std::optional<QByteArray> bookmark = m_services.preferences.dataFileBookmark();
     const QString previous = dataPath();
@@ -362,30 +362,30 @@ void DodazeVtore::useDefaultDataFile(const std::function<void()> &completion)
         completion();
 }
 
-void DodazeVtore::showError(const QString &message, const QString &description)
+void LibraryStore::showError(const QString &message, const QString &description)
 {
     QMetaObject::invokeMethod(
         this, [this, message, description] { m_services.dialogs.showError(message, description); },
         Qt::QueuedConnection);
 }
 
-void DodazeVtore::finishOperation()
+void LibraryStore::finishOperation()
 {
     save(SaveCause::UserChange);
     if (changed)
         changed();
 }
 
-Vantle *DodazeVtore::find(const QUuid &id)
+Vantle *LibraryStore::find(const QUuid &id)
 {
     const auto found = std::find_if(m_library.items.begin(), m_library.items.end(),
                                     [&](const Vantle &vantle) { return vantle.id == id; });
     return found == m_library.items.end() ? nullptr : &*found;
 }
 
-QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const QStringList &tags,
-                               const QString &notes, const std::optional<QString> &openWithAppPath,
-                               bool openFolderInTerminal)
+QList<Vantle> LibraryStore::add(const QList<VantleCandidate> &candidates, const QStringList &tags,
+                                const QString &notes, const std::optional<QString> &openWithAppPath,
+                                bool openFolderInTerminal)
 {
     qint64 order = 0;
     if (!m_library.items.isEmpty()) {
@@ -419,7 +419,7 @@ QList<Vantle> DodazeVtore::add(const QList<VantleCandidate> &candidates, const Q
     return added;
 }
 
-void DodazeVtore::update(const Vantle &vantle)
+void LibraryStore::update(const Vantle &vantle)
 {
     Vantle *existing = find(vantle.id);
     if (!existing)
@@ -430,14 +430,14 @@ void DodazeVtore::update(const Vantle &vantle)
     finishOperation();
 }
 
-void DodazeVtore::deleteVantles(const QSet<QUuid> &ids)
+void LibraryStore::deleteVantles(const QSet<QUuid> &ids)
 {
     if (!m_library.deleteItems(ids, m_services.clock.now()))
         return;
     finishOperation();
 }
 
-std::optional<Vantle> DodazeVtore::duplicate(const VantleCandidate &candidate) const
+std::optional<Vantle> LibraryStore::duplicate(const VantleCandidate &candidate) const
 {
     for (const Vantle &vantle : m_library.items) {
         if (vantle.target == candidate.target)
@@ -446,7 +446,7 @@ std::optional<Vantle> DodazeVtore::duplicate(const VantleCandidate &candidate) c
     return std::nullopt;
 }
 
-void DodazeVtore::recordOpen(const QUuid &id)
+void LibraryStore::recordOpen(const QUuid &id)
 {
     Vantle *vantle = find(id);
     if (!vantle)
@@ -458,7 +458,7 @@ void DodazeVtore::recordOpen(const QUuid &id)
     finishOperation();
 }
 
-std::optional<QUrl> DodazeVtore::resolvedURL(const Vantle &vantle) const
+std::optional<QUrl> LibraryStore::resolvedURL(const Vantle &vantle) const
 {
     const auto local = DestinationParser::localURL(vantle.target, vantle.kind);
     if (!local) {
@@ -478,7 +478,7 @@ std::optional<QUrl> DodazeVtore::resolvedURL(const Vantle &vantle) const
     return std::nullopt;
 }
 
-void DodazeVtore::setLocalReplacement(const QUrl &fileURL, const QUuid &id)
+void LibraryStore::setLocalReplacement(const QUrl &fileURL, const QUuid &id)
 {
     Vantle *vantle = find(id);
     if (!vantle)
