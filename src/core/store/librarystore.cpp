@@ -11,16 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -101,51 +96,27 @@ LibraryStore::ReadOutcome LibraryStore::read(const QString &path,
                                              std::optional<VantleLibrary> &library, QString *error,
                                              std::optional<FileStamp> *version)
 {
-    const auto fail = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return ReadOutcome::Unreadable;
-    };
-    const QByteArray encoded = QFile::encodeName(path);
-    // Opening without blocking: a FIFO or a device in the file's place would
-    // otherwise hold the program until somebody writes to it.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return ReadOutcome::Missing;
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (version)
-        *version = stamp(info);
-    if (!S_ISREG(info.st_mode))
-        return fail(u"“%1” is not a regular file."_s.arg(path));
-    if (info.st_size > maximumDataFileSize)
-        return fail(u"“%1” is too large to be a Dodazev data file."_s.arg(path));
     // Room behind the bytes lets the codec read them in place, without a copy.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size) + JsonCodec::readingPadding());
-    bytes.resize(qsizetype(info.st_size));
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (got == 0)
-            break; // shorter than it was a moment ago: read what is there
-        filled += got;
+    const AtomicFile::Contents contents =
+        AtomicFile::read(path, JsonCodec::readingPadding(), maximumDataFileSize);
+    if (version && contents.info)
+        *version = stamp(*contents.info);
+    QString problem = contents.error;
+    switch (contents.outcome) {
+    case AtomicFile::Contents::Outcome::Missing: return ReadOutcome::Missing;
+    case AtomicFile::Contents::Outcome::Unreadable: break;
+    case AtomicFile::Contents::Outcome::Read:
+        if (auto decoded = m_codec.decodeLibrary(contents.bytes)) {
+            library = std::move(decoded).value();
+            return ReadOutcome::Decoded;
+        } else {
+            problem = decoded.error();
+        }
+        break;
     }
-    bytes.truncate(filled);
-    auto decoded = m_codec.decodeLibrary(bytes);
-    if (!decoded)
-        return fail(decoded.error());
-    library = std::move(decoded).value();
-    return ReadOutcome::Decoded;
+    if (error)
+        *error = problem;
+    return ReadOutcome::Unreadable;
 }
 
 void LibraryStore::applySettings(const std::optional<SyncedSettings> &settings)
@@ -389,11 +360,12 @@ QList<Vantle> LibraryStore::add(const QList<VantleCandidate> &candidates, const 
 {
     qint64 order = 0;
     if (!m_library.items.isEmpty()) {
-        order = std::max_element(
-                    m_library.items.cbegin(), m_library.items.cend(),
-                    [](const Vantle &a, const Vantle &b) { return a.manualOrder < b.manualOrder; })
-                    ->manualOrder;
-        order = saturatingIncrement(order);
+        order =
+            saturatingIncrement(std::max_element(m_library.items.cbegin(), m_library.items.cend(),
+                                                 [](const Vantle &a, const Vantle &b) {
+                                                     return a.manualOrder < b.manualOrder;
+                                                 })
+                                    ->manualOrder);
     }
     const QStringList normalized = LibraryMerge::normalizeTags(tags);
     const QDateTime now = m_services.clock.now();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -78,9 +79,55 @@ QString resolvedPath(const QString &path)
     return current;
 }
 
-std::optional<QString> refusal(const QString &path)
+Contents read(const QString &path, qsizetype padding, qint64 maximumSize)
 {
-    const QString target = resolvedPath(path);
+    Contents contents;
+    const auto fail = [&contents](const QString &message) {
+        contents.outcome = Contents::Outcome::Unreadable;
+        contents.error = message;
+        return contents;
+    };
+    // Without blocking: a FIFO or a device in the file's place would otherwise
+    // hold the program until somebody writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return contents;
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    contents.info = info;
+    if (!S_ISREG(info.st_mode))
+        return fail(u"“%1” is not a regular file."_s.arg(path));
+    if (info.st_size > maximumSize)
+        return fail(u"“%1” is too large."_s.arg(path));
+    QByteArray &bytes = contents.bytes;
+    bytes.reserve(qsizetype(info.st_size) + padding);
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (got == 0)
+            break; // shorter than it was a moment ago: what is there
+        filled += got;
+    }
+    bytes.truncate(filled);
+    contents.outcome = Contents::Outcome::Read;
+    return contents;
+}
+
+namespace {
+
+// The refusal for a path whose links are followed already.
+std::optional<QString> refusalOfTarget(const QString &target)
+{
     const QByteArray encoded = QFile::encodeName(target);
     struct stat info {};
     // lstat: a link still there after resolving is a loop, and is no regular file.
@@ -96,11 +143,18 @@ std::optional<QString> refusal(const QString &path)
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> refusal(const QString &path)
+{
+    return refusalOfTarget(resolvedPath(path));
+}
+
 std::optional<QString> write(const QString &path, QByteArrayView bytes)
 {
-    if (auto refused = refusal(path))
-        return refused;
     const QString target = resolvedPath(path);
+    if (auto refused = refusalOfTarget(target))
+        return refused;
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);
@@ -164,11 +218,10 @@ void removeStaleTemporaryFiles(const QString &path, qint64 minimumAgeSeconds)
     const QRegularExpression ours(u"^\\."_s + QRegularExpression::escape(info.fileName()) +
                                   u"\\.[A-Za-z0-9]{6}$"_s);
     const QDateTime now = QDateTime::currentDateTime();
-    const QFileInfoList entries =
-        folder.entryInfoList({u"."_s + info.fileName() + u".*"_s},
-                             QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    const QFileInfoList entries = folder.entryInfoList(
+        {u"."_s + info.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (!ours.match(entry.fileName()).hasMatch() || !entry.isFile())
+        if (!ours.match(entry.fileName()).hasMatch())
             continue;
         if (entry.lastModified().secsTo(now) >= minimumAgeSeconds)
             QFile::remove(entry.absoluteFilePath());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+#include <sys/stat.h>
 
 // Durable whole-file replacement: the bytes go to a temporary file beside the
 // target, which is flushed to disk, renamed over the target, and the folder is
@@ -13,7 +15,26 @@
 // A path that is a symbolic link is replaced at the file the link leads to (the
 // link stays a link), a replaced file keeps its permission bits, and a file
 // that is not ours to write, or is not a regular file, is never replaced.
+// Reading is the counterpart: whole files, without ever blocking on one that
+// is not a regular file.
 namespace AtomicFile {
+
+struct Contents {
+    enum class Outcome { Read, Missing, Unreadable };
+    Outcome outcome = Outcome::Missing;
+    // With room for `padding` more bytes reserved behind them.
+    QByteArray bytes;
+    // The file that was opened, looked at before its bytes were read: a writer
+    // replacing it meanwhile leaves a file that looks different.
+    std::optional<struct stat> info;
+    // Why it could not be read, for the user.
+    QString error;
+};
+
+// The whole file at `path`. Missing when nothing is there (nor the folder);
+// unreadable when it cannot be opened, is not a regular file (a FIFO or a
+// folder is never waited on) or is larger than `maximumSize`.
+Contents read(const QString &path, qsizetype padding, qint64 maximumSize);
 
 // None on success, else what went wrong, for the user.
 std::optional<QString> write(const QString &path, QByteArrayView bytes);
@@ -22,10 +43,10 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes);
 // also when the last one leads nowhere yet.
 QString resolvedPath(const QString &path);
 
-// None when `path` may be written: no file is there yet, or a regular file
-// whose permission bits let this user write it. The bits are honoured for
-// every user, the superuser too: another user's file, or one made read-only,
-// is not ours to replace.
+// None when `path` may be written: no file is there yet, or a regular file this
+// user may write. The kernel decides for ordinary users; the superuser is held
+// to the permission bits, so another user's file, or one made read-only, is
+// not ours to replace either.
 std::optional<QString> refusal(const QString &path);
 
 // Removes temporary files of this writer's naming left beside `path` by writes

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,18 +89,18 @@ void JsonDefaultsStore::read()
 {
     // A link is read and replaced at the file it leads to, and stays a link.
     const QString path = AtomicFile::resolvedPath(m_path);
-    const QFileInfo target(path);
-    if (!target.exists())
+    const AtomicFile::Contents contents =
+        AtomicFile::read(path, 0, std::numeric_limits<qint64>::max());
+    if (contents.outcome == AtomicFile::Contents::Outcome::Missing)
         return;
-    if (!target.isFile()) {
-        // A FIFO or a folder: opening it could block, and it is nothing to replace.
+    if (contents.info && !S_ISREG(contents.info->st_mode)) {
+        // A FIFO or a folder: nothing to read, nor to replace.
         m_writable = false;
         return;
     }
-    QFile file(path);
     QJsonParseError error{};
-    const QJsonDocument document = file.open(QIODevice::ReadOnly)
-                                       ? QJsonDocument::fromJson(file.readAll(), &error)
+    const QJsonDocument document = contents.outcome == AtomicFile::Contents::Outcome::Read
+                                       ? QJsonDocument::fromJson(contents.bytes, &error)
                                        : QJsonDocument();
     if (document.isObject()) {
         QHash<QString, QVariant> values;
@@ -111,7 +113,6 @@ void JsonDefaultsStore::read()
         replaceValues(std::move(values));
         return;
     }
-    file.close();
     // Unreadable: keep it under a new name and start empty.
     const QFileInfo info(path);
     m_setAsidePath = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +

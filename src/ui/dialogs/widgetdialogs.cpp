@@ -21,6 +21,15 @@ std::optional<QString> chosen(const QString &path)
 
 } // namespace
 
+template <typename Show> auto WidgetDialogs::whileUp(Show show)
+{
+    ++m_openAlerts;
+    const auto answer = show();
+    --m_openAlerts;
+    showWaitingErrorsLater();
+    return answer;
+}
+
 std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
                                                          const QString &prompt,
                                                          const QString &message)
@@ -30,10 +39,7 @@ std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
     dialog.setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog.setLabelText(QFileDialog::Accept, prompt);
     dialog.setToolTip(message);
-    ++m_openAlerts;
-    const int result = dialog.exec();
-    --m_openAlerts;
-    showWaitingErrorsLater();
+    const int result = whileUp([&] { return dialog.exec(); });
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -42,12 +48,10 @@ std::optional<QString> WidgetDialogs::chooseExistingFile(const QString &title,
 std::optional<QString> WidgetDialogs::chooseSaveFile(const QString &title,
                                                      const QString &proposedName)
 {
-    ++m_openAlerts;
-    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, proposedName,
-                                                      QStringLiteral("JSON (*.json)"));
-    --m_openAlerts;
-    showWaitingErrorsLater();
-    return chosen(path);
+    return chosen(whileUp([&] {
+        return QFileDialog::getSaveFileName(parentWindow(), title, proposedName,
+                                            QStringLiteral("JSON (*.json)"));
+    }));
 }
 
 int WidgetDialogs::ask(const QString &message, const QString &informativeText,
@@ -66,11 +70,8 @@ int WidgetDialogs::ask(const QString &message, const QString &informativeText,
     if (!added.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
     PlainText::apply(box);
-    ++m_openAlerts;
-    box.exec();
-    --m_openAlerts;
+    whileUp([&] { return box.exec(); });
     const qsizetype index = added.indexOf(box.clickedButton());
-    showWaitingErrorsLater();
     return index < 0 ? int(buttons.size()) - 1 : int(index);
 }
 
@@ -114,12 +115,10 @@ void WidgetDialogs::showWaitingErrors()
 
 std::optional<QString> WidgetDialogs::chooseLocation(bool folders)
 {
-    ++m_openAlerts;
-    const QString path = folders ? QFileDialog::getExistingDirectory(parentWindow())
-                                 : QFileDialog::getOpenFileName(parentWindow());
-    --m_openAlerts;
-    showWaitingErrorsLater();
-    return chosen(path);
+    return chosen(whileUp([&] {
+        return folders ? QFileDialog::getExistingDirectory(parentWindow())
+                       : QFileDialog::getOpenFileName(parentWindow());
+    }));
 }
 
 void WidgetDialogs::beep()

@@ -25,6 +25,9 @@ public:
     void beep() override;
 
 private:
+    // Runs `show` (an alert or a panel that waits for its answer) counted as
+    // up, then lets the errors that waited for it follow.
+    template <typename Show> auto whileUp(Show show);
     void showWaitingErrors();
     // From the event loop, so that whoever answered the alert that was up
     // gets the answer before the waiting errors are shown.
