@@ -56,7 +56,6 @@ AppDelegate::~AppDelegate()
     if (m_helpKeyMonitor)
         qApp->removeEventFilter(this);
     m_preferences.changed = nullptr;
-    m_store.changed = nullptr;
 }
 
 void AppDelegate::setCompanions(Companions &companions)
@@ -97,13 +96,11 @@ void AppDelegate::applicationDidFinishLaunching()
 
     applyPreferences();
 
-    m_store.changed = [weak] {
-        if (!weak)
-            return;
-        weak->registerVantleShortcuts();
-        weak->m_shelf->rebuild();
-        weak->m_companions->refreshDataLinks();
-    };
+    connect(&m_store, &LibraryStore::changed, this, [this] {
+        registerVantleShortcuts();
+        m_shelf->rebuild();
+        m_companions->refreshDataLinks();
+    });
     m_finishedLaunching = true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
 #include "platform/linux/syslogsystemlog.h"
+#include "platform/linux/terminationsignal.h"
 #include "platform/linux/x11windowsystem.h"
 #include "ui/dialogs/widgetdialogs.h"
 #include "ui/icons/kindsymboliconsource.h"
@@ -80,6 +81,10 @@ int main(int argc, char **argv)
         else if (action == QLatin1String("paste"))
             delegate.pasteVantle();
     };
+    // Ended by the session or `kill`: like Quit, so that the library's pending
+    // save reaches the file while the delegate and its store close.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
     delegate.applicationDidFinishLaunching();
     if (!urls.isEmpty())
         delegate.openURLs(urls, false);

@@ -117,6 +117,8 @@ struct Fixture {
 
 std::optional<SyncedSettings> settingsInFile(const Fixture &f)
 {
+    if (f.app)
+        f.app->store().flush();
     QFile file(f.dataFile());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -195,6 +197,7 @@ private Q_SLOTS:
         }();
         f.clock.advance(60);
         app.preferences().setRecentSize(12);
+        app.store().flush();
         QFile file(f.dataFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray after = file.readAll();

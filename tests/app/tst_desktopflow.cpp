@@ -2,6 +2,8 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -231,6 +233,25 @@ private Q_SLOTS:
         key(u"Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://github.com"_s}, 10000);
         QTRY_VERIFY(!shelfShown());
+    }
+
+    void terminationEndsLikeQuit()
+    {
+        // SIGTERM (the session ending, `kill`) ends the program through its
+        // event loop: it exits normally, and the open above is in the file.
+        m_app.terminate();
+        QVERIFY(m_app.waitForFinished(10000));
+        QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app.exitCode(), 0);
+        QFile file(path(u"data/Morvane/Dodazev/Dodazev.json"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int opens = -1;
+        const QJsonArray items = QJsonDocument::fromJson(file.readAll())[u"items"_s].toArray();
+        for (const QJsonValue &item : items) {
+            if (item[u"target"_s].toString() == u"https://github.com"_s)
+                opens = item[u"openCount"_s].toInt();
+        }
+        QCOMPARE(opens, 1);
     }
 };
 

@@ -43,9 +43,7 @@ struct Fixture {
             LibraryStore::Options{folder(), std::chrono::milliseconds(50)});
         // Like the application, connect after the start: the first load's
         // notification reaches nobody.
-        store->changed = [this] {
-            ++changes;
-        };
+        QObject::connect(store.get(), &LibraryStore::changed, [this] { ++changes; });
     }
 
     static VantleLibrary readFile(const QString &path)
@@ -57,7 +55,12 @@ struct Fixture {
         auto library = codec.decodeLibrary(file.readAll());
         return library ? std::move(library).value() : VantleLibrary{.version = -1};
     }
-    VantleLibrary fileLibrary() const { return readFile(defaultFile()); }
+    // The data file once the store's file work so far has reached it.
+    VantleLibrary fileLibrary() const
+    {
+        store->flush();
+        return readFile(defaultFile());
+    }
 
     // Writes a library the way another computer would.
     static void writeFile(const QString &path, const VantleLibrary &library)
@@ -130,6 +133,10 @@ private Q_SLOTS:
     void removedBookmarkedFileFallsBackToDefault();
     void saveWhileApplyingSettingsDoesNothing();
     void writeFailureIsShownAndKeepsTheChange();
+    void changesMadeWhileTheFileIsWorkedOnAreKept_data();
+    void changesMadeWhileTheFileIsWorkedOnAreKept();
+    void savesAskedForDuringASaveAreCoalesced();
+    void closingFinishesThePendingSave();
 };
 
 void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
@@ -150,6 +157,7 @@ void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
     // A load that finds no file writes one and notifies once.
     QVERIFY(QDir(f.folder()).removeRecursively());
     f.store->load();
+    f.store->flush();
     QVERIFY(QFile::exists(f.defaultFile()));
     QCOMPARE(f.changes, 1);
 }
@@ -173,9 +181,11 @@ void TestLibraryStore::pollMergesChangesMadeElsewhere()
     Fixture f;
     f.start();
     f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     const int afterAdd = f.changes;
     // After our own save, a poll reads nothing.
     f.store->poll();
+    f.store->flush();
     QCOMPARE(f.changes, afterAdd);
 
     // Another computer adds an item and writes the whole file.
@@ -187,6 +197,7 @@ void TestLibraryStore::pollMergesChangesMadeElsewhere()
     QCOMPARE(names(f.store->items()), (QStringList{u"Theirs"_s, u"mine.example"_s}));
     // Merged once: later polls of the unchanged file read nothing.
     f.store->poll();
+    f.store->flush();
     QCOMPARE(f.changes, afterAdd + 1);
 
     // Touching the file without changing it merges again.
@@ -204,8 +215,10 @@ void TestLibraryStore::deletedFileIsWrittenAgainAtTheNextSave()
     f.start();
     QVERIFY(QFile::remove(f.defaultFile()));
     f.store->poll();
+    f.store->flush();
     QCOMPARE(f.changes, 0);
     f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(f.fileLibrary().items.size(), 1);
 }
 
@@ -224,6 +237,8 @@ void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
     QCOMPARE(Fixture::readFile(f.defaultFile()).version, -1); // untouched at start
 
     f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
+
+    f.store->flush();
     const QStringList copies = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
     QCOMPARE(copies.size(), 1);
     QFile copy(QDir(f.folder()).filePath(copies.first()));
@@ -235,6 +250,7 @@ void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
 
     // The file is readable again: later saves keep no further copies.
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s}).size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(f.dialogs.errors.size(), 1);
@@ -244,6 +260,7 @@ void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
     file.write(damaged);
     file.close();
     f.store->add({candidate(u"https://third.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     const QString second = copies.first().chopped(5) + u"-2.json"_s;
     const QStringList both = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
     QCOMPARE(both.size(), 2);
@@ -271,10 +288,14 @@ void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
     f.start();
     // The launch's save, a settings change's save and the poll leave it alone.
     f.store->save();
+    f.store->flush();
     f.preferences.setShowTags(!f.preferences.showTags());
     f.store->save();
+    f.store->flush();
     f.store->poll();
+    f.store->flush();
     f.store->poll();
+    f.store->flush();
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"Dodazev.json"_s});
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -288,6 +309,7 @@ void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
     Fixture::writeFile(f.defaultFile(), VantleLibrary{.items = {vantle(u"Synced"_s, f.clock.now())},
                                                       .savedAt = f.clock.now()});
     f.store->poll();
+    f.store->flush();
     QCOMPARE(names(f.store->items()), QStringList{u"Synced"_s});
     QCOMPARE(f.changes, 1);
 }
@@ -307,6 +329,7 @@ void TestLibraryStore::byteOrderMarkIsSkipped()
     f.start();
     QCOMPARE(names(f.store->items()), QStringList{u"Marked"_s});
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(QDir(f.folder()).entryList({u"*unreadable*"_s}, QDir::Files), QStringList());
     QCOMPARE(f.fileLibrary().items.size(), 2);
 }
@@ -342,6 +365,7 @@ void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
     f.start();
     QCOMPARE(names(f.store->items()), QStringList{u"Shared"_s});
     f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QVERIFY(QFileInfo(f.defaultFile()).isSymLink());
     QCOMPARE(Fixture::readFile(real).items.size(), 2);
     // No temporary file is left in either folder.
@@ -379,7 +403,9 @@ void TestLibraryStore::fileNotOursIsNotReplaced()
     f.start();
     QCOMPARE(names(f.store->items()), QStringList{u"Theirs"_s}); // still read
     f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     f.store->add({candidate(u"https://b.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(f.store->items().size(), 3); // kept in memory
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -398,6 +424,7 @@ void TestLibraryStore::replacedFileKeepsItsPermissions()
     f.start();
     QCOMPARE(::chmod(QFile::encodeName(f.defaultFile()).constData(), 0600), 0);
     f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(f.fileLibrary().items.size(), 1);
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(f.defaultFile()).constData(), &info), 0);
@@ -447,9 +474,12 @@ void TestLibraryStore::notARegularFileNeitherBlocksNorIsReplaced()
     // Nobody writes to the FIFO: opening it for reading must not wait for that.
     f.start();
     f.store->poll();
+    f.store->flush();
     QVERIFY(f.store->items().isEmpty());
     f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     f.store->add({candidate(u"https://b.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
     QVERIFY2(f.dialogs.errors.first().contains(u"is not a regular file"_s),
              qPrintable(f.dialogs.errors.first()));
@@ -524,6 +554,7 @@ void TestLibraryStore::operationsSaveOnceAndNotifyOnce()
     f.start();
     const Vantle added =
         f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false).first();
+    f.store->flush();
     QCOMPARE(f.changes, 1);
 
     f.clock.advance(10);
@@ -580,6 +611,7 @@ void TestLibraryStore::duplicateFindsTheExactTarget()
     Fixture f;
     f.start();
     f.store->add({candidate(u"https://a.example/"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QVERIFY(f.store->duplicate(candidate(u"https://a.example/"_s)).has_value());
     QVERIFY(!f.store->duplicate(candidate(u"https://a.example"_s)).has_value());
     QVERIFY(!f.store->duplicate(candidate(u"https://A.example/"_s)).has_value());
@@ -637,6 +669,7 @@ void TestLibraryStore::useExistingAppliesSettings()
     QCOMPARE(f.changes, 1);
     // Further saves go to the chosen file.
     f.store->add({candidate(u"https://x.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(Fixture::readFile(chosen).items.size(), 2);
 }
 
@@ -662,6 +695,7 @@ void TestLibraryStore::chooseAndSaveAsThroughPanels()
     Fixture f;
     f.start();
     f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     int completions = 0;
 
     f.dialogs.saveFile = f.dir.filePath(u"elsewhere/Copy.json"_s);
@@ -689,6 +723,7 @@ void TestLibraryStore::useDefaultWhenAlreadyOnIt()
     Fixture f;
     f.start();
     f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     f.preferences.setVisualStyle(VisualStyle::Cleaner);
     int completions = 0;
     f.store->useDefaultDataFile([&] { ++completions; });
@@ -755,6 +790,7 @@ void TestLibraryStore::saveWhileApplyingSettingsDoesNothing()
         const QDateTime before = QFileInfo(f.store->dataPath()).lastModified();
         f.clock.advance(1);
         f.store->save();
+        f.store->flush();
         if (QFileInfo(f.store->dataPath()).lastModified() != before ||
             f.store->library().savedAt == f.clock.now())
             ++savesDuringApply;
@@ -777,6 +813,7 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     f.store->add({candidate(u"https://kept.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
     QVERIFY2(f.dialogs.errors.first().startsWith(u"Could not save Dodazev: The folder"_s),
              qPrintable(f.dialogs.errors.first()));
@@ -785,7 +822,77 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
     // Once the folder can be made, the next save writes the kept change.
     QVERIFY(QFile::remove(f.folder()));
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
     QCOMPARE(f.fileLibrary().items.size(), 2);
+}
+
+void TestLibraryStore::changesMadeWhileTheFileIsWorkedOnAreKept_data()
+{
+    QTest::addColumn<bool>("pollFirst");
+    QTest::newRow("a save under way merges another computer's change") << false;
+    QTest::newRow("a poll under way finds another computer's change") << true;
+}
+
+void TestLibraryStore::changesMadeWhileTheFileIsWorkedOnAreKept()
+{
+    QFETCH(bool, pollFirst);
+    Fixture f;
+    f.start();
+    VantleLibrary theirs = f.fileLibrary();
+    f.clock.advance(60);
+    theirs.items.append(vantle(u"Theirs"_s, f.clock.now()));
+    Fixture::writeFile(f.defaultFile(), theirs);
+
+    QStringList expected{u"Theirs"_s, u"second.example"_s};
+    if (pollFirst) {
+        f.store->poll();
+    } else {
+        f.store->add({candidate(u"https://first.example"_s)}, {}, {}, std::nullopt, false);
+        expected << u"first.example"_s;
+    }
+    // Before what the worker read is applied here.
+    f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
+    expected.sort();
+    QCOMPARE(names(f.store->items()), expected);
+    QCOMPARE(names(f.fileLibrary().items), expected);
+}
+
+void TestLibraryStore::savesAskedForDuringASaveAreCoalesced()
+{
+    Fixture f;
+    f.start();
+    const Vantle added =
+        f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false).first();
+    f.store->flush();
+    int writes = 0;
+    QObject::connect(f.store.get(), &LibraryStore::saved, [&] { ++writes; });
+    const int before = f.changes;
+    for (int n = 0; n < 20; ++n) {
+        f.clock.advance(1);
+        f.store->recordOpen(added.id);
+    }
+    QCOMPARE(f.changes, before + 20);
+    QCOMPARE(f.store->items().first().openCount, 20);
+    f.store->flush();
+    // The first open's save, then one for the nineteen asked for meanwhile.
+    QCOMPARE(writes, 2);
+    const Vantle written = f.fileLibrary().items.first();
+    QCOMPARE(written.openCount, 20);
+    QCOMPARE(written.lastOpenedAt, std::optional<QDateTime>(f.clock.now()));
+}
+
+void TestLibraryStore::closingFinishesThePendingSave()
+{
+    Fixture f;
+    f.start();
+    f.store->add({candidate(u"https://a.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->add({candidate(u"https://b.example"_s)}, {}, {}, std::nullopt, false);
+    const int changes = f.changes;
+    f.store.reset();
+    QCOMPARE(names(Fixture::readFile(f.defaultFile()).items),
+             (QStringList{u"a.example"_s, u"b.example"_s}));
+    QCOMPARE(f.changes, changes);
 }
 
 QTEST_GUILESS_MAIN(TestLibraryStore)

@@ -122,6 +122,8 @@ int main(int argc, char **argv)
                 item->name = u"Edited %1"_s.arg(n);
                 store.update(*item);
             }
+            // Every change reaches the file before the next one.
+            store.flush();
         }
     }
 
@@ -191,9 +193,11 @@ int main(int argc, char **argv)
     signal(u"ready-"_s + index);
     waitFor(u"go-save-"_s + index);
     store.save();
+    store.flush();
     signal(u"saved-"_s + index);
     waitFor(u"go-load-"_s + index);
     store.load(false, false);
+    store.flush();
     JsonCodec codec;
     QFile out(dump);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -33,10 +33,10 @@ struct Fixture : StoreFixture {
     Fixture()
     {
         // The application rebuilds the shelf on every library and settings change.
-        store.changed = [this] {
+        QObject::connect(&store, &LibraryStore::changed, [this] {
             if (shelf)
                 shelf->rebuild();
-        };
+        });
         preferences.changed = [this] {
             if (shelf)
                 shelf->rebuild();

@@ -5,31 +5,23 @@
 #include "core/store/preferences.h"
 #include "core/support/atomicfile.h"
 #include "core/support/clock.h"
+#include "core/support/serialqueue.h"
 #include "platform/bookmarks.h"
 #include "platform/dialogs.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const auto dataFileName = u"Dodazev.json"_s;
-
 // Temporary files of writes that never finished are removed at start once they
 // are this old; a younger one may belong to another process saving right now.
 constexpr qint64 staleTemporarySeconds = 5 * 60;
-
-// Far beyond any library (100,000 Vantles take about 120 MB): a larger file is
-// not read into memory.
-constexpr qint64 maximumDataFileSize = qint64(1) << 30;
 
 // Counters and positions stop at their largest value instead of wrapping round.
 qint64 saturatingIncrement(qint64 value)
@@ -44,20 +36,30 @@ LibraryStore::LibraryStore(Services services, Options options, std::optional<Van
     : QObject(parent)
     , m_services(services)
     , m_options(std::move(options))
+    , m_file(services.bookmarks)
+    , m_switch({*this, services.preferences, services.bookmarks, services.dialogs, services.clock})
+    , m_queue(std::make_unique<SerialQueue>(u"Library file"_s))
 {
     if (library) {
         m_library = std::move(*library);
         return;
     }
     m_library = VantleLibrary{.savedAt = m_services.clock.now()};
+    // Nothing can be shown before the library is known: the first read is
+    // waited for.
     AtomicFile::removeStaleTemporaryFiles(dataPath(), staleTemporarySeconds);
-    load(true, false);
+    runNow(true, false);
     m_pollTimer.setInterval(m_options.pollInterval);
     connect(&m_pollTimer, &QTimer::timeout, this, &LibraryStore::poll);
     m_pollTimer.start();
 }
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore()
+{
+    m_closing = true;
+    blockSignals(true);
+    flush();
+}
 
 QString LibraryStore::standardDefaultFolder()
 {
@@ -65,276 +67,213 @@ QString LibraryStore::standardDefaultFolder()
            u"/Morvane/Dodazev"_s;
 }
 
-QString LibraryStore::dataPath()
+QString LibraryStore::dataPath() const
 {
-    if (const auto bookmark = m_services.preferences.dataFileBookmark()) {
-        // A stale bookmark is used as it is; one that no longer resolves falls
-        // back to the default file and is tried again next time.
-        if (const auto resolved = m_services.bookmarks.resolve(*bookmark))
-            return resolved->path;
+    return m_file.path(m_services.preferences.dataFileBookmark(), m_options.defaultFolder);
+}
+
+LibraryStore::Job LibraryStore::job(Job::Kind kind, SaveCause cause, bool replacing) const
+{
+    return Job{.kind = kind,
+               .cause = cause,
+               .replacing = replacing,
+               .bookmark = m_services.preferences.dataFileBookmark(),
+               .defaultFolder = m_options.defaultFolder,
+               .snapshot = m_library,
+               .lastStamp = m_lastStamp,
+               .unreadableStamp = m_unreadableStamp,
+               .now = m_services.clock.now(),
+               .settings = m_services.preferences.syncedSettings()};
+}
+
+void LibraryStore::load(bool notify, bool replacing)
+{
+    if (replacing) {
+        // Taking another file as it is must not be undone by work still under
+        // way, nor merged with changes made meanwhile: done here, now.
+        runNow(notify, true);
+        return;
     }
-    QDir().mkpath(m_options.defaultFolder);
-    return m_options.defaultFolder + u'/' + dataFileName;
+    if (m_inFlight) {
+        m_pendingLoad = notify || m_pendingLoad.value_or(false);
+        return;
+    }
+    start(Job::Kind::Load, SaveCause::Routine, notify);
 }
 
-LibraryStore::FileStamp LibraryStore::stamp(const struct stat &info)
+void LibraryStore::runNow(bool notify, bool replacing)
 {
-    return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                     qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+    flush();
+    Job work = job(Job::Kind::Load, SaveCause::Routine, replacing);
+    const InFlight flight{Job::Kind::Load, notify, m_generation, work.now, work.settings};
+    apply(flight, m_file.run(std::move(work)));
 }
 
-std::optional<LibraryStore::FileStamp> LibraryStore::stamp(const QString &path)
+void LibraryStore::save(SaveCause cause)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return stamp(info);
+    // While the settings are applied, the save that their change notification
+    // leads to does nothing.
+    if (m_isApplyingSettings)
+        return;
+    if (m_inFlight) {
+        m_pendingSave = std::max(cause, m_pendingSave.value_or(SaveCause::Routine));
+        return;
+    }
+    start(Job::Kind::Save, cause, false);
 }
 
-LibraryStore::ReadOutcome LibraryStore::read(const QString &path,
-                                             std::optional<VantleLibrary> &library, QString *error,
-                                             std::optional<FileStamp> *version)
+void LibraryStore::poll()
 {
-    // Room behind the bytes lets the codec read them in place, without a copy.
-    const AtomicFile::Contents contents =
-        AtomicFile::read(path, JsonCodec::readingPadding(), maximumDataFileSize);
-    if (version && contents.info)
-        *version = stamp(*contents.info);
-    QString problem = contents.error;
-    switch (contents.outcome) {
-    case AtomicFile::Contents::Outcome::Missing: return ReadOutcome::Missing;
-    case AtomicFile::Contents::Outcome::Unreadable: break;
-    case AtomicFile::Contents::Outcome::Read:
-        if (auto decoded = m_codec.decodeLibrary(contents.bytes)) {
-            library = std::move(decoded).value();
-            return ReadOutcome::Decoded;
-        } else {
-            problem = decoded.error();
+    if (m_inFlight || m_pendingSave || m_pendingLoad)
+        return;
+    start(Job::Kind::Poll, SaveCause::Routine, true);
+}
+
+void LibraryStore::start(Job::Kind kind, SaveCause cause, bool notify)
+{
+    Job work = job(kind, cause, false);
+    m_inFlight = InFlight{kind, notify, m_generation, work.now, work.settings};
+    m_queue->post([this, work = std::move(work)]() mutable {
+        LibraryFile::Outcome outcome = m_file.run(std::move(work));
+        {
+            const QMutexLocker lock(&m_arrivedMutex);
+            m_arrived = std::move(outcome);
         }
-        break;
+        QMetaObject::invokeMethod(this, &LibraryStore::takeOutcome, Qt::QueuedConnection);
+    });
+}
+
+void LibraryStore::startPending()
+{
+    if (m_inFlight)
+        return;
+    if (const std::optional<bool> notify = std::exchange(m_pendingLoad, std::nullopt))
+        start(Job::Kind::Load, SaveCause::Routine, *notify);
+    else if (const std::optional<SaveCause> cause = std::exchange(m_pendingSave, std::nullopt))
+        start(Job::Kind::Save, *cause, false);
+}
+
+void LibraryStore::flush()
+{
+    while (m_inFlight) {
+        m_queue->waitForIdle();
+        takeOutcome();
     }
-    if (error)
-        *error = problem;
-    return ReadOutcome::Unreadable;
+}
+
+void LibraryStore::takeOutcome()
+{
+    std::optional<LibraryFile::Outcome> outcome;
+    {
+        const QMutexLocker lock(&m_arrivedMutex);
+        outcome = std::exchange(m_arrived, std::nullopt);
+    }
+    // Already taken by a flush.
+    if (!outcome || !m_inFlight)
+        return;
+    const InFlight flight = *std::exchange(m_inFlight, std::nullopt);
+    apply(flight, std::move(*outcome));
+    startPending();
+}
+
+void LibraryStore::dispose(VantleLibrary library)
+{
+    m_queue->post([doomed = std::move(library)] {});
+}
+
+void LibraryStore::replaceLibrary(VantleLibrary library)
+{
+    dispose(std::exchange(m_library, std::move(library)));
+    ++m_generation;
+}
+
+void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
+{
+    bool notify = flight.kind == Job::Kind::Poll ? outcome.read : flight.notify;
+    bool replaced = false;
+    m_lastStamp = outcome.lastStamp;
+    m_unreadableStamp = outcome.unreadableStamp;
+    if (outcome.library) {
+        if (flight.generation == m_generation) {
+            replaceLibrary(std::move(*outcome.library));
+            replaced = true;
+            applySettings(outcome.settingsToApply);
+            // A save that merged changes made elsewhere shows them.
+            notify = true;
+        } else {
+            // Changed here meanwhile, and saved again after this: that save
+            // reads the file again and merges it into the newer library.
+            dispose(std::move(*outcome.library));
+            m_lastStamp.reset();
+            notify = false;
+        }
+    }
+    if (outcome.stamped && !replaced) {
+        m_library.savedAt = flight.now;
+        m_library.settings = flight.settings;
+    }
+    if (outcome.refusal && m_toldRefusal != outcome.path) {
+        // The library keeps its changes in memory; the user hears of it once.
+        m_toldRefusal = outcome.path;
+        showError(u"Could not save Dodazev"_s,
+                  u"Dodazev cannot save to its data file. %1"_s.arg(*outcome.refusal));
+    }
+    if (outcome.wrote)
+        m_toldRefusal.clear();
+    for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts))
+        showError(alert.message, alert.description);
+    if (outcome.wrote)
+        Q_EMIT saved();
+    if (notify)
+        Q_EMIT changed();
 }
 
 void LibraryStore::applySettings(const std::optional<SyncedSettings> &settings)
 {
     if (!settings)
         return;
-    // While the settings are applied, the save that their change notification
-    // leads to does nothing.
     m_isApplyingSettings = true;
     m_services.preferences.apply(*settings);
     m_isApplyingSettings = false;
 }
 
-void LibraryStore::load(bool notify, bool replacing)
+void LibraryStore::adopt(VantleLibrary library, std::optional<LibraryFile::Stamp> version)
 {
-    const QString path = dataPath();
-    std::optional<VantleLibrary> decoded;
-    std::optional<FileStamp> version;
-    const ReadOutcome outcome = read(path, decoded, nullptr, &version);
-    if (outcome == ReadOutcome::Decoded) {
-        const std::optional<SyncedSettings> settings = decoded->settings;
-        m_library = replacing ? std::move(*decoded) : LibraryMerge::merge(m_library, *decoded);
-        if (replacing)
-            applySettings(settings);
-        m_lastStamp = version;
-        m_unreadableStamp.reset();
-    } else if (outcome == ReadOutcome::Missing) {
-        save();
-    } else {
-        m_unreadableStamp = version ? version : stamp(path);
-    }
-    // An existing file that cannot be read leaves library, stamp and file as
-    // they are; the next save keeps a copy of it before writing.
-    if (notify && changed)
-        changed();
-}
-
-bool LibraryStore::setAsideUnreadable(const QString &path)
-{
-    const QFileInfo info(AtomicFile::resolvedPath(path));
-    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
-                         m_services.clock.now().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
-    const QString suffix = u'.' + (info.suffix().isEmpty() ? u"json"_s : info.suffix());
-    QString copy = stem + suffix;
-    for (int n = 2; QFile::exists(copy); ++n)
-        copy = stem + u'-' + QString::number(n) + suffix;
-    if (!QFile::copy(path, copy))
-        return false;
-    showError(u"Could not read Dodazev"_s, u"The data file “%1” could not be read. It was kept as "
-                                           u"“%2”, and the current vantles were saved in "
-                                           "its place."_s.arg(path, copy));
-    return true;
-}
-
-void LibraryStore::save(SaveCause cause)
-{
-    if (m_isApplyingSettings)
-        return;
-    const QString path = dataPath();
-    if (const auto refused = AtomicFile::refusal(path)) {
-        // The library keeps its changes in memory; the user hears of it once.
-        if (m_toldRefusal != path) {
-            m_toldRefusal = path;
-            showError(u"Could not save Dodazev"_s,
-                      u"Dodazev cannot save to its data file. %1"_s.arg(*refused));
-        }
-        return;
-    }
-    // Unchanged since this store last read or wrote it: nothing to merge.
-    const auto current = stamp(path);
-    if (!current || current != m_lastStamp) {
-        std::optional<VantleLibrary> decoded;
-        switch (read(path, decoded)) {
-        case ReadOutcome::Decoded: m_library = LibraryMerge::merge(m_library, *decoded); break;
-        case ReadOutcome::Missing: break;
-        case ReadOutcome::Unreadable:
-            // The file may be mid-way through a sync, or hold a library this
-            // computer cannot read yet: only a change the user makes replaces
-            // it, and never without a copy kept beside it.
-            if (cause != SaveCause::UserChange)
-                return;
-            if (!setAsideUnreadable(path)) {
-                showError(u"Could not save Dodazev"_s,
-                          u"The data file “%1” could not be read, and no copy of it could be kept, "
-                          u"so it was not "
-                          "replaced."_s.arg(path));
-                return;
-            }
-            break;
-        }
-    }
-    stampForWriting(m_library);
-    if (const auto error = writeStamped(path, m_library))
-        showError(u"Could not save Dodazev"_s, *error);
-    else
-        m_toldRefusal.clear();
-    m_lastStamp = stamp(path);
-}
-
-void LibraryStore::stampForWriting(VantleLibrary &library) const
-{
-    library.savedAt = m_services.clock.now();
-    library.settings = m_services.preferences.syncedSettings();
-}
-
-std::optional<QString> LibraryStore::writeLibrary(const QString &path, VantleLibrary library)
-{
-    stampForWriting(library);
-    return writeStamped(path, library);
-}
-
-std::optional<QString> LibraryStore::writeStamped(const QString &path, const VantleLibrary &library)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return u"The folder “%1” could not be created."_s.arg(folder);
-    const auto bytes = m_codec.encodeLibrary(library);
-    if (!bytes)
-        return bytes.error();
-    return AtomicFile::write(path, *bytes);
-}
-
-void LibraryStore::poll()
-{
-    const auto current = stamp(dataPath());
-    if (!current || current == m_lastStamp || current == m_unreadableStamp)
-        return;
-    load(true, false);
+    flush();
+    const std::optional<SyncedSettings> settings = library.settings;
+    replaceLibrary(std::move(library));
+    m_lastStamp = version;
+    m_unreadableStamp.reset();
+    applySettings(settings);
+    Q_EMIT changed();
 }
 
 std::optional<QString> LibraryStore::useExistingDataFile(const QString &path)
 {
-    std::optional<VantleLibrary> decoded;
-    QString error;
-    std::optional<FileStamp> version;
-    switch (read(path, decoded, &error, &version)) {
-    case ReadOutcome::Missing: return u"The file “%1” does not exist."_s.arg(path);
-    case ReadOutcome::Unreadable: return error;
-    case ReadOutcome::Decoded: break;
-    }
-    const auto bookmark = m_services.bookmarks.create(path);
-    if (!bookmark)
-        return u"The location of “%1” could not be remembered."_s.arg(path);
-    m_services.preferences.setDataFileBookmark(*bookmark);
-    const std::optional<SyncedSettings> settings = decoded->settings;
-    m_library = std::move(*decoded);
-    m_lastStamp = version;
-    applySettings(settings);
-    if (changed)
-        changed();
-    return std::nullopt;
+    return m_switch.useExisting(path);
 }
 
 void LibraryStore::chooseDataFile(const std::function<void()> &completion)
 {
-    const auto path = m_services.dialogs.chooseExistingFile(
-        u"Use Existing Dodazev Data File"_s, u"Use Existing"_s,
-        u"Use this file’s vantles and settings as your active "
-        "library."_s);
-    if (!path)
-        return;
-    if (const auto error = useExistingDataFile(*path)) {
-        showError(u"Could not use that data file"_s, *error);
-        return;
-    }
-    if (completion)
-        completion();
+    m_switch.chooseExisting(completion);
 }
 
 void LibraryStore::saveDataFileAs(const std::function<void()> &completion)
 {
-    const auto path =
-        m_services.dialogs.chooseSaveFile(u"Save Current Dodazev Data As"_s, dataFileName);
-    if (!path)
-        return;
-    auto error = writeLibrary(*path, m_library);
-    if (!error)
-        error = useExistingDataFile(*path);
-    if (error) {
-        showError(u"Could not save that data file"_s, *error);
-        return;
-    }
-    if (completion)
-        completion();
+    m_switch.saveAs(completion);
 }
 
 void LibraryStore::useDefaultDataFile(const std::function<void()> &completion)
 {
-    const std::optional<QByteArray> bookmark = m_services.preferences.dataFileBookmark();
-    const QString previous = dataPath();
-    const VantleLibrary copy = m_library;
-    m_services.preferences.setDataFileBookmark(std::nullopt);
-    const QString defaultPath = dataPath();
-
-    const auto writeCopyAndReload = [&] {
-        if (const auto error = writeLibrary(defaultPath, copy))
-            showError(u"Could not save Dodazev"_s, *error);
-        load(true, true);
-    };
-    if (QDir::cleanPath(previous) == QDir::cleanPath(defaultPath) || !QFile::exists(defaultPath)) {
-        writeCopyAndReload();
-    } else {
-        switch (m_services.dialogs.ask(
-            u"A local Dodazev file already exists"_s,
-            u"Replace it with the current vantles and settings, or switch to the existing "
-            "local file?"_s,
-            {u"Overwrite with Current"_s, u"Use Existing"_s, u"Cancel"_s})) {
-        case 0: writeCopyAndReload(); break;
-        case 1: load(true, true); break;
-        default: m_services.preferences.setDataFileBookmark(bookmark); break;
-        }
-    }
-    if (completion)
-        completion();
+    m_switch.useDefault(completion);
 }
 
 void LibraryStore::showError(const QString &message, const QString &description)
 {
+    if (m_closing) {
+        qWarning("%s: %s", qPrintable(message), qPrintable(description));
+        return;
+    }
     QMetaObject::invokeMethod(
         this, [this, message, description] { m_services.dialogs.showError(message, description); },
         Qt::QueuedConnection);
@@ -342,11 +281,10 @@ void LibraryStore::showError(const QString &message, const QString &description)
 
 void LibraryStore::finishOperation()
 {
+    ++m_generation;
     save(SaveCause::UserChange);
-    if (changed)
-        changed();
+    Q_EMIT changed();
 }
-
 Vantle *LibraryStore::find(const QUuid &id)
 {
     const auto found = std::find_if(m_library.items.begin(), m_library.items.end(),

@@ -1,34 +1,42 @@
 #pragma once
 
-#include "core/json/jsoncodec.h"
 #include "core/model/vantlecandidate.h"
 #include "core/model/vantlelibrary.h"
+#include "core/store/datafileswitch.h"
+#include "core/store/libraryfile.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-struct stat;
 
 class Bookmarks;
 class Clock;
 class Preferences;
 class Dialogs;
+class SerialQueue;
 
 // The library in memory and its data file on disk. Finds the file, reads it at
 // start, writes it after every change (reading and merging it first), polls it
-// for changes made elsewhere, and switches to another file on request. Every
-// item operation saves once and then calls `changed` once.
+// for changes made elsewhere, and switches to another file on request.
+//
+// The library in memory changes at once; the file work runs on a worker
+// thread, one job at a time, and what it read is applied here. Saves asked for
+// while one runs are written by one following save. Every item operation
+// emits `changed` once; a save or poll that merged changes made elsewhere
+// emits it again when they are applied.
 class LibraryStore : public QObject {
     Q_OBJECT
 
 public:
     struct Services {
         Preferences &preferences;
-        Bookmarks &bookmarks;
+        // Resolved on the worker thread.
+        const Bookmarks &bookmarks;
         Dialogs &dialogs;
         const Clock &clock;
     };
@@ -40,36 +48,41 @@ public:
     };
 
     // With a library: starts with it, reads no file and does not poll.
-    // Without: loads the data file (notifying, merging) and starts polling.
+    // Without: loads the data file (merging) before returning and starts polling.
     LibraryStore(Services services, Options options,
                  std::optional<VantleLibrary> library = std::nullopt, QObject *parent = nullptr);
+    // Finishes the file work asked for, silently.
     ~LibraryStore() override;
 
     static QString standardDefaultFolder();
-
-    std::function<void()> changed;
 
     const VantleLibrary &library() const { return m_library; }
     const QList<Vantle> &items() const { return m_library.items; }
 
     // The data file's path: the chosen file when its bookmark resolves, else
     // the default file (whose folder is created).
-    QString dataPath();
+    QString dataPath() const;
 
+    // Reads the file and merges it; `replacing` takes it as it is instead, with
+    // its settings, before returning.
     void load(bool notify = true, bool replacing = false);
 
-    // Who asked for a save. Saves that nobody asked for (at launch, after a
-    // settings change) never replace a data file that cannot be read; a change
-    // the user makes does, after keeping a copy of it beside it.
-    enum class SaveCause { Routine, UserChange };
+    using SaveCause = LibraryFile::SaveCause;
     void save(SaveCause cause = SaveCause::Routine);
 
-    // The file switches of the settings window.
+    // Blocks until the file work asked for so far is done and applied.
+    void flush();
+
+    // The file switches of the settings window (see DataFileSwitch).
     void chooseDataFile(const std::function<void()> &completion = {});
     void saveDataFileAs(const std::function<void()> &completion = {});
     void useDefaultDataFile(const std::function<void()> &completion = {});
     // None on success, else the error.
     std::optional<QString> useExistingDataFile(const QString &path);
+
+    // Takes `library`, read from the data file at `version`, as it is, with
+    // its settings, after the file work under way.
+    void adopt(VantleLibrary library, std::optional<LibraryFile::Stamp> version);
 
     // An alert with `message` and the error's description, shown from the event loop.
     void showError(const QString &message, const QString &description);
@@ -86,36 +99,38 @@ public:
     std::optional<QUrl> resolvedURL(const Vantle &vantle) const;
     void setLocalReplacement(const QUrl &fileURL, const QUuid &id);
 
-    // Runs one poll now, as the timer does.
+    // Starts one poll now, as the timer does; skipped while other file work
+    // is under way or asked for, which reads the file anyway.
     void poll();
 
-private:
-    // What identifies a version of the file: a different one after any write.
-    struct FileStamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNanoseconds = 0;
-        // Also moves when the permissions change, which can make the file readable.
-        qint64 changedNanoseconds = 0;
-        friend bool operator==(const FileStamp &, const FileStamp &) = default;
-    };
-    static std::optional<FileStamp> stamp(const QString &path);
-    static FileStamp stamp(const struct stat &info);
+Q_SIGNALS:
+    // The library in memory changed.
+    void changed();
+    // A write reached the data file.
+    void saved();
 
-    enum class ReadOutcome { Decoded, Missing, Unreadable };
-    // `version` is the stamp of the very file that was read, taken before its
-    // bytes: a writer replacing it meanwhile leaves a newer stamp to poll for.
-    ReadOutcome read(const QString &path, std::optional<VantleLibrary> &library,
-                     QString *error = nullptr, std::optional<FileStamp> *version = nullptr);
-    // savedAt now and the settings captured from the preferences.
-    void stampForWriting(VantleLibrary &library) const;
-    // Writes a copy of `library`, stamped.
-    std::optional<QString> writeLibrary(const QString &path, VantleLibrary library);
-    // Writes `library` as it is.
-    std::optional<QString> writeStamped(const QString &path, const VantleLibrary &library);
-    // Keeps an unreadable data file beside itself before it is written over.
-    bool setAsideUnreadable(const QString &path);
+private:
+    using Job = LibraryFile::Job;
+    // What this thread remembers of the job on the worker.
+    struct InFlight {
+        Job::Kind kind = Job::Kind::Save;
+        bool notify = false;
+        quint64 generation = 0;
+        QDateTime now;
+        std::optional<SyncedSettings> settings;
+    };
+
+    Job job(Job::Kind kind, SaveCause cause, bool replacing) const;
+    void start(Job::Kind kind, SaveCause cause, bool notify);
+    void startPending();
+    // A load on this thread, after the work under way.
+    void runNow(bool notify, bool replacing);
+    // Runs on the worker's result, here.
+    void takeOutcome();
+    void apply(const InFlight &flight, LibraryFile::Outcome outcome);
+    // Frees a library on the worker thread.
+    void dispose(VantleLibrary library);
+    void replaceLibrary(VantleLibrary library);
     void applySettings(const std::optional<SyncedSettings> &settings);
     void finishOperation();
     Vantle *find(const QUuid &id);
@@ -123,13 +138,25 @@ private:
     Services m_services;
     Options m_options;
     VantleLibrary m_library;
-    JsonCodec m_codec;
+    // Moves with every change of the library in memory.
+    quint64 m_generation = 0;
+    LibraryFile m_file;
+    DataFileSwitch m_switch;
     QTimer m_pollTimer;
-    std::optional<FileStamp> m_lastStamp;
+    std::optional<LibraryFile::Stamp> m_lastStamp;
     // The version of the file that was last found unreadable: polls wait for
     // another one instead of reading it again.
-    std::optional<FileStamp> m_unreadableStamp;
+    std::optional<LibraryFile::Stamp> m_unreadableStamp;
+    std::optional<InFlight> m_inFlight;
+    std::optional<SaveCause> m_pendingSave;
+    // A merging load asked for while other work ran; whether it notifies.
+    std::optional<bool> m_pendingLoad;
+    QMutex m_arrivedMutex;
+    std::optional<LibraryFile::Outcome> m_arrived;
     bool m_isApplyingSettings = false;
+    bool m_closing = false;
     // The data file the user was told cannot be saved to, until a save works.
     QString m_toldRefusal;
+    // Destroyed first: its jobs use the members above.
+    std::unique_ptr<SerialQueue> m_queue;
 };

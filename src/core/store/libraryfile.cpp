@@ -1,0 +1,205 @@
+#include "core/store/libraryfile.h"
+
+#include "core/store/librarymerge.h"
+#include "core/support/atomicfile.h"
+#include "platform/bookmarks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Far beyond any library (100,000 Vantles take about 120 MB): a larger file is
+// not read into memory.
+constexpr qint64 maximumDataFileSize = qint64(1) << 30;
+
+} // namespace
+
+LibraryFile::LibraryFile(const Bookmarks &bookmarks)
+    : m_bookmarks(bookmarks)
+{}
+
+QString LibraryFile::fileName()
+{
+    return u"Dodazev.json"_s;
+}
+
+QString LibraryFile::path(const std::optional<QByteArray> &bookmark,
+                          const QString &defaultFolder) const
+{
+    if (bookmark) {
+        // A stale bookmark is used as it is; one that no longer resolves falls
+        // back to the default file and is tried again next time.
+        if (const auto resolved = m_bookmarks.resolve(*bookmark))
+            return resolved->path;
+    }
+    QDir().mkpath(defaultFolder);
+    return defaultFolder + u'/' + fileName();
+}
+
+LibraryFile::Stamp LibraryFile::stamp(const struct stat &info)
+{
+    return Stamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                 qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                 qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}
+
+std::optional<LibraryFile::Stamp> LibraryFile::stamp(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return stamp(info);
+}
+
+LibraryFile::Reading LibraryFile::read(const QString &path)
+{
+    // Room behind the bytes lets the codec read them in place, without a copy.
+    const AtomicFile::Contents contents =
+        AtomicFile::read(path, JsonCodec::readingPadding(), maximumDataFileSize);
+    Reading reading;
+    if (contents.info)
+        reading.version = stamp(*contents.info);
+    reading.error = contents.error;
+    switch (contents.outcome) {
+    case AtomicFile::Contents::Outcome::Missing: reading.outcome = ReadOutcome::Missing; break;
+    case AtomicFile::Contents::Outcome::Unreadable:
+        reading.outcome = ReadOutcome::Unreadable;
+        break;
+    case AtomicFile::Contents::Outcome::Read:
+        if (auto decoded = m_codec.decodeLibrary(contents.bytes)) {
+            reading.library = std::move(decoded).value();
+            reading.outcome = ReadOutcome::Decoded;
+        } else {
+            reading.error = decoded.error();
+            reading.outcome = ReadOutcome::Unreadable;
+        }
+        break;
+    }
+    return reading;
+}
+
+std::optional<QString> LibraryFile::write(const QString &path, const VantleLibrary &library)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return u"The folder “%1” could not be created."_s.arg(folder);
+    const auto bytes = m_codec.encodeLibrary(library);
+    if (!bytes)
+        return bytes.error();
+    return AtomicFile::write(path, *bytes);
+}
+
+LibraryFile::Outcome LibraryFile::run(Job job)
+{
+    Outcome outcome;
+    outcome.path = path(job.bookmark, job.defaultFolder);
+    outcome.lastStamp = job.lastStamp;
+    outcome.unreadableStamp = job.unreadableStamp;
+    switch (job.kind) {
+    case Job::Kind::Load: load(job, outcome); break;
+    case Job::Kind::Poll: {
+        const auto current = stamp(outcome.path);
+        if (current && current != job.lastStamp && current != job.unreadableStamp)
+            load(job, outcome);
+        break;
+    }
+    case Job::Kind::Save: save(job, outcome); break;
+    }
+    return outcome;
+}
+
+void LibraryFile::load(Job &job, Outcome &outcome)
+{
+    Reading reading = read(outcome.path);
+    outcome.read = true;
+    switch (reading.outcome) {
+    case ReadOutcome::Decoded:
+        if (job.replacing) {
+            outcome.settingsToApply = reading.library->settings;
+            outcome.library = std::move(*reading.library);
+        } else {
+            outcome.library = LibraryMerge::merge(job.snapshot, *reading.library);
+        }
+        outcome.lastStamp = reading.version;
+        outcome.unreadableStamp.reset();
+        break;
+    case ReadOutcome::Missing:
+        job.cause = SaveCause::Routine;
+        save(job, outcome);
+        break;
+    case ReadOutcome::Unreadable:
+        // The library, its stamp and the file stay as they are; the next save
+        // keeps a copy of the file before writing.
+        outcome.unreadableStamp = reading.version ? reading.version : stamp(outcome.path);
+        break;
+    }
+}
+
+bool LibraryFile::setAsideUnreadable(const QString &path, const QDateTime &now, Outcome &outcome)
+{
+    const QFileInfo info(AtomicFile::resolvedPath(path));
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u".unreadable-"_s +
+                         now.toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+    const QString suffix = u'.' + (info.suffix().isEmpty() ? u"json"_s : info.suffix());
+    QString copy = stem + suffix;
+    for (int n = 2; QFile::exists(copy); ++n)
+        copy = stem + u'-' + QString::number(n) + suffix;
+    if (!QFile::copy(path, copy))
+        return false;
+    outcome.alerts << Alert{u"Could not read Dodazev"_s,
+                            u"The data file “%1” could not be read. It was kept as “%2”, and the "
+                            u"current vantles were saved in its place."_s.arg(path, copy)};
+    return true;
+}
+
+void LibraryFile::save(Job &job, Outcome &outcome)
+{
+    const QString &path = outcome.path;
+    if (const auto refused = AtomicFile::refusal(path)) {
+        outcome.refusal = refused;
+        return;
+    }
+    VantleLibrary &library = job.snapshot;
+    bool merged = false;
+    // Unchanged since this store last read or wrote it: nothing to merge.
+    const auto current = stamp(path);
+    if (!current || current != job.lastStamp) {
+        Reading reading = read(path);
+        switch (reading.outcome) {
+        case ReadOutcome::Decoded:
+            library = LibraryMerge::merge(library, *reading.library);
+            merged = true;
+            break;
+        case ReadOutcome::Missing: break;
+        case ReadOutcome::Unreadable:
+            // The file may be mid-way through a sync, or hold a library this
+            // computer cannot read yet: only a change the user makes replaces
+            // it, and never without a copy kept beside it.
+            if (job.cause != SaveCause::UserChange)
+                return;
+            if (!setAsideUnreadable(path, job.now, outcome)) {
+                outcome.alerts << Alert{u"Could not save Dodazev"_s,
+                                        u"The data file “%1” could not be read, and no copy of it "
+                                        u"could be kept, so it was not replaced."_s.arg(path)};
+                return;
+            }
+            break;
+        }
+    }
+    library.savedAt = job.now;
+    library.settings = job.settings;
+    outcome.stamped = true;
+    if (const auto error = write(path, library))
+        outcome.alerts << Alert{u"Could not save Dodazev"_s, *error};
+    else
+        outcome.wrote = true;
+    outcome.lastStamp = stamp(path);
+    if (merged)
+        outcome.library = std::move(library);
+}
