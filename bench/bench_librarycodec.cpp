@@ -3,6 +3,10 @@
 //
 //   build/release/bench/bench_librarycodec --benchmark_min_time=2
 //
+// BM_FloorParse: simdjson's parse of the same bytes into its own tape, with no
+// records made: what no decoder of this file can beat. Read BM_Decode as a
+// multiple of it (target: at most 2× at 10,000).
+//
 // Counters: file_MB (size of the pretty-printed file), bytes_per_second (file
 // bytes handled), peak_x_file (peak resident memory added while decoding and
 // encoding, as a multiple of the file size).
@@ -13,6 +17,7 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -73,6 +78,20 @@ void BM_Encode(benchmark::State &state)
     reportMemory(state, baseline, size);
 }
 
+void BM_FloorParse(benchmark::State &state)
+{
+    const QByteArray file = fileFor(int(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        // The padding is there: parsed in place, as the decoder does.
+        auto document = parser.parse(file.constData(), size_t(file.size()), false);
+        if (document.error())
+            state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * file.size());
+}
+
 // What a save does with the codec: read the file, then write the library back.
 void BM_DecodeEncode(benchmark::State &state)
 {
@@ -82,6 +101,12 @@ void BM_DecodeEncode(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Decode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FloorParse)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -1,5 +1,8 @@
 #include "core/support/serialqueue.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 SerialQueue::SerialQueue(const QString &name)
 {
     m_thread = QThread::create([this] { work(); });
@@ -34,6 +37,11 @@ void SerialQueue::waitForIdle()
 
 void SerialQueue::work()
 {
+    // A batch thread never preempts the thread that woke it: posting a job
+    // leaves the poster running on its core instead of waiting for the next
+    // balancing of the run queues. It still gets its fair share of the CPU.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     QMutexLocker lock(&m_mutex);
     for (;;) {
         while (m_jobs.empty() && !m_stopping)
