@@ -55,7 +55,6 @@ AppDelegate::~AppDelegate()
 {
     if (m_helpKeyMonitor)
         qApp->removeEventFilter(this);
-    m_preferences.changed = nullptr;
 }
 
 void AppDelegate::setCompanions(Companions &companions)
@@ -86,10 +85,7 @@ void AppDelegate::applicationDidFinishLaunching()
             weak->showHelp();
     };
     m_shelf->setMainMenus(m_mainMenu->menus());
-    m_preferences.changed = [weak] {
-        if (weak)
-            weak->applyPreferences();
-    };
+    connect(&m_preferences, &Preferences::changed, this, &AppDelegate::applyPreferences);
 
     qApp->installEventFilter(this);
     m_helpKeyMonitor = true;

@@ -786,7 +786,7 @@ void TestLibraryStore::saveWhileApplyingSettingsDoesNothing()
     int savesDuringApply = 0;
     // The application re-applies preferences on every change and that ends in
     // a save; while the store applies a file's settings that save must not write.
-    f.preferences.changed = [&] {
+    QObject::connect(&f.preferences, &Preferences::changed, [&] {
         const QDateTime before = QFileInfo(f.store->dataPath()).lastModified();
         f.clock.advance(1);
         f.store->save();
@@ -794,7 +794,7 @@ void TestLibraryStore::saveWhileApplyingSettingsDoesNothing()
         if (QFileInfo(f.store->dataPath()).lastModified() != before ||
             f.store->library().savedAt == f.clock.now())
             ++savesDuringApply;
-    };
+    });
     const QString chosen = f.dir.filePath(u"sync/Dodazev.json"_s);
     VantleLibrary shared{.savedAt = f.clock.now()};
     shared.settings = f.preferences.syncedSettings();

@@ -15,9 +15,7 @@ struct Fixture : FakePreferences {
     int notifications = 0;
     Fixture()
     {
-        preferences.changed = [this] {
-            ++notifications;
-        };
+        QObject::connect(&preferences, &Preferences::changed, [this] { ++notifications; });
     }
 };
 

@@ -37,10 +37,10 @@ struct Fixture : StoreFixture {
             if (shelf)
                 shelf->rebuild();
         });
-        preferences.changed = [this] {
+        QObject::connect(&preferences, &Preferences::changed, [this] {
             if (shelf)
                 shelf->rebuild();
-        };
+        });
     }
 
     ShelfController &make()

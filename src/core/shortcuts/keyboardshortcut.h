@@ -50,11 +50,27 @@ struct KeyboardShortcut {
 
     friend bool operator==(const KeyboardShortcut &, const KeyboardShortcut &) = default;
 
-    static KeyboardShortcut showDefault() { return {44, 256, QStringLiteral("⌘/")}; }
-    static KeyboardShortcut addDefault() { return {44, 2304, QStringLiteral("⌥⌘/")}; }
-    static KeyboardShortcut pasteDefault() { return {9, 6400, QStringLiteral("⌃⌥⌘V")}; }
-    static KeyboardShortcut favoriteDefault() { return {2, 2304, QStringLiteral("⌥⌘D")}; }
-    static KeyboardShortcut help() { return {44, 768, QStringLiteral("⇧⌘/")}; }
+    static KeyboardShortcut showDefault()
+    {
+        return {44, CarbonModifier::Command, QStringLiteral("⌘/")};
+    }
+    static KeyboardShortcut addDefault()
+    {
+        return {44, CarbonModifier::Option | CarbonModifier::Command, QStringLiteral("⌥⌘/")};
+    }
+    static KeyboardShortcut pasteDefault()
+    {
+        return {9, CarbonModifier::Control | CarbonModifier::Option | CarbonModifier::Command,
+                QStringLiteral("⌃⌥⌘V")};
+    }
+    static KeyboardShortcut favoriteDefault()
+    {
+        return {2, CarbonModifier::Option | CarbonModifier::Command, QStringLiteral("⌥⌘D")};
+    }
+    static KeyboardShortcut help()
+    {
+        return {44, CarbonModifier::Shift | CarbonModifier::Command, QStringLiteral("⇧⌘/")};
+    }
     static KeyboardShortcut disabled() { return {0, 0, QString()}; }
 
     // One of the fixed texts older versions stored ("Command + /"), compared
