@@ -1,6 +1,9 @@
+#include "core/store/preferences.h"
+#include "fakes/fakeloginitems.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/jsondefaultsstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@ private Q_SLOTS:
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void autostartEntry();
+    void changesOfOneTurnAreWrittenOnce();
 };
 
 void TestJsonDefaultsStore::valuesSurviveAReopen()
@@ -35,6 +39,7 @@ void TestJsonDefaultsStore::valuesSurviveAReopen()
         store.setTextMap(u"m"_s, {{u"tag:Work"_s, u"#FFAA00"_s}});
         store.setText(u"gone"_s, u"x"_s);
         store.remove(u"gone"_s);
+        store.flush();
         QVERIFY(store.writeError().isEmpty());
     }
     JsonDefaultsStore store(path);
@@ -62,6 +67,7 @@ void TestJsonDefaultsStore::symlinkedFileIsWrittenAtItsTarget()
     {
         JsonDefaultsStore store(link);
         store.setText(u"t"_s, u"kept"_s);
+        store.flush();
         QVERIFY(store.writeError().isEmpty());
     }
     QVERIFY(QFileInfo(link).isSymLink());
@@ -110,8 +116,38 @@ void TestJsonDefaultsStore::unreadableFileIsSetAside()
     QCOMPARE(kept.readAll(), content);
     // New settings go to a fresh file; the copy stays.
     store.setText(u"appearance"_s, u"Dark"_s);
+    store.flush();
     QCOMPARE(JsonDefaultsStore(path).text(u"appearance"_s), std::optional<QString>(u"Dark"_s));
     QVERIFY(QFile::exists(store.setAsidePath()));
+}
+
+void TestJsonDefaultsStore::changesOfOneTurnAreWrittenOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"preferences.json"_s);
+    JsonDefaultsStore store(path);
+    FakeLoginItems login;
+    Preferences preferences(store, login);
+    SyncedSettings settings = preferences.syncedSettings();
+    settings.appearance = u"Dark"_s;
+    settings.recentSize = 3;
+    // Another computer's settings: about thirty values, one write.
+    preferences.apply(settings);
+    store.flush();
+    QCOMPARE(store.writes(), 1);
+    QCOMPARE(JsonDefaultsStore(path).text(u"appearance"_s), std::optional<QString>(u"Dark"_s));
+
+    // Each turn of the event loop that changes something writes once more.
+    preferences.setRecentSize(4);
+    preferences.setShowTags(false);
+    QCoreApplication::processEvents();
+    store.flush();
+    QCOMPARE(store.writes(), 2);
+    preferences.setRecentSize(5);
+    store.flush();
+    QCOMPARE(store.writes(), 3);
+    QCOMPARE(JsonDefaultsStore(path).integer(u"recentSize"_s), std::optional<qint64>(5));
+    QCOMPARE(JsonDefaultsStore(path).boolean(u"showTags"_s), std::optional<bool>(false));
 }
 
 void TestJsonDefaultsStore::autostartEntry()

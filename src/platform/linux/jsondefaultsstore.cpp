@@ -1,6 +1,7 @@
 #include "platform/linux/jsondefaultsstore.h"
 
 #include "core/support/atomicfile.h"
+#include "core/support/serialqueue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,8 +76,33 @@ QJsonValue encodeValue(const QVariant &value)
 
 JsonDefaultsStore::JsonDefaultsStore(QString path)
     : m_path(std::move(path))
+    , m_queue(std::make_unique<SerialQueue>(u"Settings file"_s))
 {
     read();
+}
+
+JsonDefaultsStore::~JsonDefaultsStore()
+{
+    flush();
+}
+
+void JsonDefaultsStore::flush()
+{
+    if (m_scheduled)
+        write();
+    m_queue->waitForIdle();
+}
+
+QString JsonDefaultsStore::writeError() const
+{
+    const QMutexLocker lock(&m_resultMutex);
+    return m_writeError;
+}
+
+int JsonDefaultsStore::writes() const
+{
+    const QMutexLocker lock(&m_resultMutex);
+    return m_writes;
 }
 
 QString JsonDefaultsStore::standardPath()
@@ -127,14 +153,33 @@ void JsonDefaultsStore::read()
 void JsonDefaultsStore::changedValues()
 {
     if (!m_writable) {
+        const QMutexLocker lock(&m_resultMutex);
         m_writeError = u"The settings file “%1” cannot be read and is left as it is."_s.arg(m_path);
         return;
     }
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            if (m_scheduled)
+                write();
+        },
+        Qt::QueuedConnection);
+}
+
+void JsonDefaultsStore::write()
+{
+    m_scheduled = false;
     QJsonObject object;
     for (auto it = values().cbegin(); it != values().cend(); ++it)
         object.insert(it.key(), encodeValue(it.value()));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const auto error =
-        AtomicFile::write(m_path, QJsonDocument(object).toJson(QJsonDocument::Indented));
-    m_writeError = error.value_or(QString());
+    m_queue->post([this, bytes = QJsonDocument(object).toJson(QJsonDocument::Indented)] {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        const auto error = AtomicFile::write(m_path, bytes);
+        const QMutexLocker lock(&m_resultMutex);
+        m_writeError = error.value_or(QString());
+        ++m_writes;
+    });
 }
