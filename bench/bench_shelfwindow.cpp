@@ -1,5 +1,5 @@
 // The shelf window with 10,000 Vantles, on the offscreen platform:
-//   - from showShelf() to the first completed paint of the window
+//   - from toggleShelf() to the first completed paint of the window
 //     (the filter emptied, the startup view, content and layout rebuilt,
 //     every visible tile drawn), for the first showing after start and for
 //     every later one;
@@ -78,13 +78,13 @@ void BM_ShowToFirstPaint(benchmark::State &state, PresentationMode presentation)
 {
     Shelf s(int(state.range(0)), presentation);
     // The first showing places the window; what is timed is every showing.
-    s.shelf.showShelf();
+    s.shelf.toggleShelf();
     s.shelf.hideShelf();
     // Painting the whole window into an image of its size: what the screen
     // gets, without depending on when the platform asks for it.
     QImage frame(s.shelf.window()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        s.shelf.showShelf();
+        s.shelf.toggleShelf();
         s.shelf.window()->render(&frame);
         state.PauseTiming();
         s.shelf.hideShelf();
@@ -103,7 +103,7 @@ void BM_FirstShowToFirstPaint(benchmark::State &state)
         auto s = std::make_unique<Shelf>(int(state.range(0)), PresentationMode::Grid);
         QImage frame(s->shelf.window()->size(), QImage::Format_ARGB32_Premultiplied);
         state.ResumeTiming();
-        s->shelf.showShelf();
+        s->shelf.toggleShelf();
         s->shelf.window()->render(&frame);
         state.PauseTiming();
         s.reset();
@@ -114,7 +114,7 @@ void BM_FirstShowToFirstPaint(benchmark::State &state)
 void BM_ScrollFrame(benchmark::State &state)
 {
     Shelf s(int(state.range(0)), PresentationMode::Grid);
-    s.shelf.showShelf();
+    s.shelf.toggleShelf();
     VantleCollectionView &view = *s.shelf.collection();
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar &bar = *view.verticalScrollBar();
@@ -133,7 +133,7 @@ void BM_ResidentWithShelfShown(benchmark::State &state)
 {
     for (auto _ : state) {
         Shelf s(int(state.range(0)), PresentationMode::Grid);
-        s.shelf.showShelf();
+        s.shelf.toggleShelf();
         s.shelf.window()->grab();
         QCoreApplication::processEvents();
         state.counters["VmRSS_MB"] = double(BenchSupport::statusKilobytes("VmRSS:")) / 1024;

@@ -1,14 +1,14 @@
 #include "app/appdelegate.h"
 
 #include "app/interimcompanions.h"
+#include "app/shortcutbinder.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "platform/dialogs.h"
 #include "platform/mimedatapasteboard.h"
-#include "ui/icons/symbolcatalog.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
-#include "ui/tray/menubaricon.h"
+#include "ui/tray/trayicon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,23 +21,6 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace {
-
-// The symbol of the tray icon for the menu-icon settings.
-QString trayIconSymbol(MenuIconChoice icon, bool filled)
-{
-    switch (icon) {
-    case MenuIconChoice::Link: return QStringLiteral("link");
-    case MenuIconChoice::Bookmark:
-        return filled ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark");
-    case MenuIconChoice::Star: return filled ? QStringLiteral("star.fill") : QStringLiteral("star");
-    case MenuIconChoice::Dot: return QStringLiteral("circle.fill");
-    }
-    return QStringLiteral("link");
-}
-
-} // namespace
-
 AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
@@ -46,10 +29,19 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
                                      platform.clock},
               LibraryStore::Options{options.dataFolder, options.pollInterval})
     , m_hotKeys(platform.hotKeys, platform.log)
+    , m_binder(std::make_unique<ShortcutBinder>(m_hotKeys, m_preferences, m_store))
     , m_parser(platform.bookmarks)
     , m_interim(std::make_unique<InterimCompanions>(m_store, platform.dialogs))
     , m_companions(m_interim.get())
-{}
+    , m_trayIcon(std::make_unique<TrayIcon>())
+{
+    connect(m_trayIcon.get(), &TrayIcon::activated, this, &AppDelegate::toggleShelf);
+    connect(m_trayIcon.get(), &TrayIcon::menuRequested, this, [this](const QPoint &where) {
+        QMenu *menu = quickMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(where);
+    });
+}
 
 AppDelegate::~AppDelegate()
 {
@@ -62,7 +54,7 @@ void AppDelegate::setCompanions(Companions &companions)
     m_companions = &companions;
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::finishLaunching()
 {
     Appearance::apply(m_preferences.appearance());
     buildMainMenu();
@@ -85,6 +77,16 @@ void AppDelegate::applicationDidFinishLaunching()
             weak->showHelp();
     };
     m_shelf->setMainMenus(m_mainMenu->menus());
+    connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
+            &ShelfController::toggleShelf);
+    connect(m_binder.get(), &ShortcutBinder::addPressed, this, &AppDelegate::addVantle);
+    connect(m_binder.get(), &ShortcutBinder::pastePressed, this, &AppDelegate::pasteVantle);
+    connect(m_binder.get(), &ShortcutBinder::favoritePressed, this,
+            &AppDelegate::favoriteFromBrowser);
+    connect(m_binder.get(), &ShortcutBinder::vantlePressed, m_shelf.get(),
+            &ShelfController::runVantle);
+    connect(m_binder.get(), &ShortcutBinder::unavailableChanged, this,
+            [this](const QSet<QUuid> &ids) { m_companions->setUnavailableShortcuts(ids); });
     connect(&m_preferences, &Preferences::changed, this, &AppDelegate::applyPreferences);
 
     qApp->installEventFilter(this);
@@ -93,7 +95,7 @@ void AppDelegate::applicationDidFinishLaunching()
     applyPreferences();
 
     connect(&m_store, &LibraryStore::changed, this, [this] {
-        registerVantleShortcuts();
+        m_binder->bindVantleShortcuts();
         m_shelf->rebuild();
         m_companions->refreshDataLinks();
     });
@@ -125,7 +127,7 @@ void AppDelegate::buildMainMenu()
                     weak->m_shelf->hideShelf();
             },
         .quit = call(&AppDelegate::quit),
-        .showShelf = call(&AppDelegate::showShelf),
+        .toggleShelf = call(&AppDelegate::toggleShelf),
         .addVantle = call(&AppDelegate::addVantle),
         .pasteVantle = call(&AppDelegate::pasteVantle),
         .showHelp = call(&AppDelegate::showHelp),
@@ -136,7 +138,8 @@ void AppDelegate::applyPreferences()
 {
     Appearance::apply(m_preferences.appearance());
     m_shelf->setInTaskbar(m_preferences.showDockIcon());
-    updateStatusItem();
+    m_trayIcon->update(m_preferences.showMenuBarIcon(), m_preferences.menuIcon(),
+                       m_preferences.menuIconFilled());
 
     const std::pair<const char16_t *, KeyboardShortcut> fileItems[] = {
         {u"Show Dodazev", m_preferences.showShortcut()},
@@ -148,32 +151,14 @@ void AppDelegate::applyPreferences()
             MainMenu::apply(shortcut, *action);
     }
 
-    const QPointer<AppDelegate> weak(this);
-    m_hotKeys.registerShortcut(GlobalHotKeyRegistry::showShelfId, m_preferences.showShortcut(),
-                               [weak] {
-                                   if (weak)
-                                       weak->m_shelf->showShelf();
-                               });
-    m_hotKeys.registerShortcut(GlobalHotKeyRegistry::addId, m_preferences.addShortcut(), [weak] {
-        if (weak)
-            weak->beginAdd({});
-    });
-    m_hotKeys.registerShortcut(GlobalHotKeyRegistry::pasteId, m_preferences.pasteShortcut(),
-                               [weak] {
-                                   if (weak)
-                                       weak->pasteVantle();
-                               });
-    m_hotKeys.registerShortcut(GlobalHotKeyRegistry::favoriteId, m_preferences.favoriteShortcut(),
-                               [weak] {
-                                   if (weak)
-                                       weak->favoriteFromBrowser();
-                               });
-    registerVantleShortcuts();
+    m_binder->bindApplicationShortcuts();
+    m_binder->bindVantleShortcuts();
     m_shelf->rebuild();
     if (m_finishedLaunching) {
         m_store.save();
         return;
     }
+    const QPointer<AppDelegate> weak(this);
     // At launch the settings reach the file once the tray and the shortcuts
     // are up: the rewrite of a large library is the slowest step of starting.
     QTimer::singleShot(0, this, [weak] {
@@ -182,79 +167,24 @@ void AppDelegate::applyPreferences()
     });
 }
 
-void AppDelegate::updateStatusItem()
-{
-    if (!m_preferences.showMenuBarIcon()) {
-        m_statusItem.reset();
-        return;
-    }
-    if (!m_statusItem) {
-        m_statusItem = std::make_unique<QSystemTrayIcon>();
-        m_statusItem->setToolTip(QStringLiteral("Dodazev"));
-        connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Context) {
-                        QMenu *menu = quickMenu();
-                        menu->setAttribute(Qt::WA_DeleteOnClose);
-                        menu->popup(QCursor::pos());
-                    } else if (reason == QSystemTrayIcon::Trigger ||
-                               reason == QSystemTrayIcon::DoubleClick) {
-                        showShelf();
-                    }
-                });
-    }
-    const MenuIconChoice choice = m_preferences.menuIcon();
-    const QString symbol = trayIconSymbol(choice, m_preferences.menuIconFilled());
-    const double ratio = qApp->devicePixelRatio();
-    QIcon icon;
-    if (const std::optional<QImage> image =
-            MenuBarIcon::image(symbol, choice == MenuIconChoice::Dot, ratio)) {
-        // A template: drawn in the text colour of the desktop's palette.
-        const QColor tint = QGuiApplication::palette().color(QPalette::WindowText);
-        icon = QIcon(QPixmap::fromImage(SymbolCatalog::tinted(*image, tint)));
-    }
-    m_statusItem->setIcon(icon);
-    m_statusItem->show();
-}
-
 void AppDelegate::registerVantleShortcuts()
 {
-    for (const quint32 id : std::as_const(m_vantleHotKeyIDs))
-        m_hotKeys.unregisterShortcut(id);
-    m_vantleHotKeyIDs.clear();
+    m_binder->bindVantleShortcuts(true);
+}
 
-    QList<KeyboardShortcut> taken = {m_preferences.showShortcut(), m_preferences.addShortcut(),
-                                     m_preferences.pasteShortcut(),
-                                     m_preferences.favoriteShortcut(), KeyboardShortcut::help()};
-    QSet<QUuid> unavailable;
-    const QPointer<AppDelegate> weak(this);
-    const QList<Vantle> &items = m_store.items();
-    for (qsizetype n = 0; n < items.size(); ++n) {
-        const Vantle &vantle = items[n];
-        if (!vantle.shortcut || !vantle.shortcut->isEnabled())
-            continue;
-        const KeyboardShortcut &shortcut = *vantle.shortcut;
-        const bool conflicting =
-            std::any_of(taken.cbegin(), taken.cend(),
-                        [&](const KeyboardShortcut &other) { return other.conflicts(shortcut); });
-        if (conflicting) {
-            unavailable.insert(vantle.id);
-            continue;
-        }
-        const quint32 id = GlobalHotKeyRegistry::firstVantleId + quint32(n);
-        const bool accepted = m_hotKeys.registerShortcut(id, shortcut, [weak, target = vantle.id] {
-            if (weak)
-                weak->m_shelf->runVantle(target);
-        });
-        if (accepted) {
-            m_vantleHotKeyIDs << id;
-            taken << shortcut;
-        } else {
-            unavailable.insert(vantle.id);
-        }
-    }
-    m_unavailable = unavailable;
-    m_companions->setUnavailableShortcuts(unavailable);
+const QList<quint32> &AppDelegate::vantleHotKeyIDs() const
+{
+    return m_binder->vantleHotKeyIDs();
+}
+
+const QSet<QUuid> &AppDelegate::unavailableShortcuts() const
+{
+    return m_binder->unavailable();
+}
+
+QSystemTrayIcon *AppDelegate::trayIcon() const
+{
+    return m_trayIcon->icon();
 }
 
 QList<VantleCandidate> AppDelegate::clipboardCandidates() const
@@ -347,13 +277,13 @@ void AppDelegate::toggleLaunchAtLogin()
 void AppDelegate::reopen()
 {
     if (m_finishedLaunching)
-        m_shelf->showShelf();
+        m_shelf->toggleShelf();
 }
 
-void AppDelegate::showShelf()
+void AppDelegate::toggleShelf()
 {
     if (m_shelf)
-        m_shelf->showShelf();
+        m_shelf->toggleShelf();
 }
 
 void AppDelegate::showSettings()
@@ -399,7 +329,7 @@ QMenu *AppDelegate::quickMenu()
             action->setShortcut(MainMenu::keySequence(*shortcut));
         return action;
     };
-    add(QStringLiteral("Show Dodazev"), &AppDelegate::showShelf, m_preferences.showShortcut());
+    add(QStringLiteral("Show Dodazev"), &AppDelegate::toggleShelf, m_preferences.showShortcut());
     add(QStringLiteral("Add Vantle…"), &AppDelegate::addVantle, m_preferences.addShortcut());
     add(QStringLiteral("Paste Vantle from Clipboard"), &AppDelegate::pasteVantle,
         m_preferences.pasteShortcut());

@@ -25,7 +25,9 @@ class MainMenu;
 class QMenu;
 class QSystemTrayIcon;
 class ShelfController;
+class ShortcutBinder;
 class SystemLog;
+class TrayIcon;
 class WindowSystem;
 class Workspace;
 
@@ -62,7 +64,7 @@ public:
     // Replaces the editor, notifications, capture, settings and help (tests).
     void setCompanions(Companions &companions);
 
-    void applicationDidFinishLaunching();
+    void finishLaunching();
     bool finishedLaunching() const { return m_finishedLaunching; }
     // The desktop asked to bring the program up (a launcher, a second start).
     void reopen();
@@ -77,7 +79,7 @@ public:
     void addVantle() { beginAdd({}); }
     void favoriteFromBrowser();
     void toggleLaunchAtLogin();
-    void showShelf();
+    void toggleShelf();
     void showSettings();
     void showHelp();
     void quit();
@@ -90,16 +92,17 @@ public:
     GlobalHotKeyRegistry &hotKeys() { return m_hotKeys; }
     ShelfController *shelf() const { return m_shelf.get(); }
     MainMenu *mainMenu() const { return m_mainMenu.get(); }
-    QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
-    const QList<quint32> &vantleHotKeyIDs() const { return m_vantleHotKeyIDs; }
-    const QSet<QUuid> &unavailableShortcuts() const { return m_unavailable; }
+    // None while the settings hide it.
+    QSystemTrayIcon *trayIcon() const;
+    const TrayIcon &tray() const { return *m_trayIcon; }
+    const QList<quint32> &vantleHotKeyIDs() const;
+    const QSet<QUuid> &unavailableShortcuts() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMainMenu();
-    void updateStatusItem();
     QWidget *keyWindow() const;
     QList<VantleCandidate> clipboardCandidates() const;
     void addAll(const QList<VantleCandidate> &candidates);
@@ -108,14 +111,13 @@ private:
     Preferences m_preferences;
     LibraryStore m_store;
     GlobalHotKeyRegistry m_hotKeys;
+    std::unique_ptr<ShortcutBinder> m_binder;
     DestinationParser m_parser;
     std::unique_ptr<InterimCompanions> m_interim;
     Companions *m_companions;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<ShelfController> m_shelf;
-    std::unique_ptr<QSystemTrayIcon> m_statusItem;
-    QList<quint32> m_vantleHotKeyIDs;
-    QSet<QUuid> m_unavailable;
+    std::unique_ptr<TrayIcon> m_trayIcon;
     bool m_helpKeyMonitor = false;
     bool m_finishedLaunching = false;
 };

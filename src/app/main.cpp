@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     // save reaches the file while the delegate and its store close.
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
-    delegate.applicationDidFinishLaunching();
+    delegate.finishLaunching();
     if (!urls.isEmpty())
         delegate.openURLs(urls, false);
     app.exec();

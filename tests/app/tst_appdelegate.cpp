@@ -13,6 +13,7 @@
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/shelfcontroller.h"
+#include "ui/tray/trayicon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +84,7 @@ struct Fixture {
     }
     AppDelegate &launch()
     {
-        make().applicationDidFinishLaunching();
+        make().finishLaunching();
         return *app;
     }
 
@@ -151,7 +152,7 @@ private Q_SLOTS:
         // Reopening before launching has finished shows nothing.
         app.reopen();
 
-        app.applicationDidFinishLaunching();
+        app.finishLaunching();
         QVERIFY(app.finishedLaunching());
         QVERIFY(app.shelf());
         QVERIFY(!app.shelf()->isShown());
@@ -172,6 +173,39 @@ private Q_SLOTS:
         QVERIFY(app.shelf()->isShown());
     }
 
+    void reactionsDoOnlyWhatTheChangeCalledFor()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        f.addWithShortcuts(
+            {KeyboardShortcut{96, 256, u"⌘F5"_s}, KeyboardShortcut{97, 256, u"⌘F6"_s}});
+        QCOMPARE(app.vantleHotKeyIDs(), (QList<quint32>{100, 101}));
+        const int drawings = app.tray().drawings();
+        f.hotKeys.calls.clear();
+
+        // Opening a Vantle and toggling the sidebar leave the key grabs and
+        // the tray icon as they are.
+        app.store().recordOpen(app.store().items().first().id);
+        app.preferences().setSidebarVisible(false);
+        QCOMPARE(f.hotKeys.calls, QStringList());
+        QCOMPARE(app.tray().drawings(), drawings);
+
+        // Deleting the first moves the second to its identifier: bound again.
+        Vantle moved = app.store().items().first();
+        app.store().deleteVantle(moved.id);
+        QCOMPARE(app.vantleHotKeyIDs(), QList<quint32>{100});
+        QCOMPARE(f.hotKeys.calls,
+                 (QStringList{u"unregister 100"_s, u"unregister 101"_s, u"register 100"_s}));
+        // Another tray symbol: drawn once more.
+        app.preferences().setMenuIcon(MenuIconChoice::Star);
+        QCOMPARE(app.tray().drawings(), drawings + 1);
+        // A changed application shortcut: only that one is bound again (then
+        // the Vantles', which it might now hold).
+        f.hotKeys.calls.clear();
+        app.preferences().setPasteShortcut(KeyboardShortcut{9, 4352, u"⌃⌘V"_s});
+        QCOMPARE(f.hotKeys.calls.mid(0, 2), (QStringList{u"unregister 4"_s, u"register 4"_s}));
+    }
+
     void storeChangesRegisterAndRebuild()
     {
         Fixture f;
@@ -180,7 +214,7 @@ private Q_SLOTS:
         app.store().add(Fixture::websites(2), {}, QString(), std::nullopt, false);
         // The hidden shelf rebuilds as soon as the event loop is idle.
         QTRY_COMPARE(app.shelf()->content().displayedCount(), before + 2);
-        app.showShelf();
+        app.toggleShelf();
         app.store().add(Fixture::websites(1, 5), {}, QString(), std::nullopt, false);
         // Shown, at once.
         QCOMPARE(app.shelf()->content().displayedCount(), before + 3);
@@ -372,14 +406,14 @@ private Q_SLOTS:
     {
         Fixture f;
         AppDelegate &app = f.launch();
-        QVERIFY(app.statusItem());
-        QVERIFY(!app.statusItem()->icon().isNull());
+        QVERIFY(app.trayIcon());
+        QVERIFY(!app.trayIcon()->icon().isNull());
         app.preferences().setShowMenuBarIcon(false);
-        QVERIFY(!app.statusItem());
+        QVERIFY(!app.trayIcon());
         app.preferences().setMenuIcon(MenuIconChoice::Dot);
         app.preferences().setShowMenuBarIcon(true);
-        QVERIFY(app.statusItem());
-        QVERIFY(!app.statusItem()->icon().isNull());
+        QVERIFY(app.trayIcon());
+        QVERIFY(!app.trayIcon()->icon().isNull());
     }
 
     void taskbarEntryFollowsShowDockIcon()
@@ -390,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(shelf->windowType(), Qt::Window);
         app.preferences().setShowDockIcon(false);
         QCOMPARE(shelf->windowType(), Qt::Tool);
-        app.showShelf();
+        app.toggleShelf();
         QCOMPARE(f.windows.inTaskbar, false);
         app.preferences().setShowDockIcon(true);
         QCOMPARE(shelf->windowType(), Qt::Window);
@@ -401,7 +435,7 @@ private Q_SLOTS:
     {
         Fixture f;
         AppDelegate &app = f.launch();
-        app.showShelf();
+        app.toggleShelf();
         QVERIFY(QTest::qWaitForWindowActive(app.shelf()->window()));
         QWidget *field = QApplication::focusWidget();
         QTest::keyClick(field, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);

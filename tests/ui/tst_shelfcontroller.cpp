@@ -63,7 +63,7 @@ struct Fixture : StoreFixture {
 
     void show()
     {
-        shelf->showShelf();
+        shelf->toggleShelf();
         QVERIFY(QTest::qWaitForWindowActive(shelf->window()));
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(shelf.isShown());
         QCOMPARE(QApplication::focusWidget(), shelf.filterField());
         QCOMPARE(f.windows.allDesktops, 1);
-        shelf.showShelf();
+        shelf.toggleShelf();
         QVERIFY(!shelf.isShown());
         f.show();
         QVERIFY(shelf.isShown());

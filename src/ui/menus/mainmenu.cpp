@@ -42,7 +42,7 @@ MainMenu::MainMenu(Handlers handlers, QObject *parent)
 
     auto *file = new QMenu(QStringLiteral("File"));
     add(file, QStringLiteral("Show Dodazev"), QKeySequence(QStringLiteral("Ctrl+/")),
-        handlers.showShelf);
+        handlers.toggleShelf);
     add(file, QStringLiteral("Add Vantle…"), QKeySequence(QStringLiteral("Ctrl+Alt+/")),
         handlers.addVantle);
     add(file, QStringLiteral("Paste Vantle from Clipboard"),

@@ -24,7 +24,7 @@ public:
         std::function<void()> showSettings;
         std::function<void()> hide;
         std::function<void()> quit;
-        std::function<void()> showShelf;
+        std::function<void()> toggleShelf;
         std::function<void()> addVantle;
         std::function<void()> pasteVantle;
         std::function<void()> showHelp;

@@ -582,7 +582,7 @@ void ShelfController::updateOverlayPresentation(bool center)
     m_panel->raise();
 }
 
-void ShelfController::showShelf()
+void ShelfController::toggleShelf()
 {
     // A decision to hide taken for an earlier loss of the focus no longer holds.
     m_dismissal.stop();

@@ -71,7 +71,7 @@ public:
 
     // Hides the shelf when it is visible and active; otherwise shows it with
     // an empty filter, the startup view and its remembered position.
-    void showShelf();
+    void toggleShelf();
     void hideShelf();
     void rebuild();
     void resetDefaultPosition();

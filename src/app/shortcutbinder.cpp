@@ -1,0 +1,112 @@
+#include "app/shortcutbinder.h"
+
+#include "core/shortcuts/globalhotkeyregistry.h"
+#include "core/store/librarystore.h"
+#include "core/store/preferences.h"
+
+#include <QPointer>
+
+namespace {
+
+// The application's shortcuts, in the order they are registered.
+struct ApplicationShortcut {
+    quint32 id;
+    const ShortcutSetting &setting;
+    void (ShortcutBinder::*pressed)();
+};
+
+const ApplicationShortcut &applicationShortcut(qsizetype n)
+{
+    static const ApplicationShortcut table[] = {
+        {GlobalHotKeyRegistry::showShelfId, PreferenceKeys::showShortcut,
+         &ShortcutBinder::showShelfPressed},
+        {GlobalHotKeyRegistry::addId, PreferenceKeys::addShortcut, &ShortcutBinder::addPressed},
+        {GlobalHotKeyRegistry::pasteId, PreferenceKeys::pasteShortcut,
+         &ShortcutBinder::pastePressed},
+        {GlobalHotKeyRegistry::favoriteId, PreferenceKeys::favoriteShortcut,
+         &ShortcutBinder::favoritePressed},
+    };
+    return table[n];
+}
+constexpr qsizetype applicationShortcutCount = 4;
+
+} // namespace
+
+ShortcutBinder::ShortcutBinder(GlobalHotKeyRegistry &registry, const Preferences &preferences,
+                               const LibraryStore &store, QObject *parent)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_preferences(preferences)
+    , m_store(store)
+    , m_boundApplication(applicationShortcutCount)
+{}
+
+QList<KeyboardShortcut> ShortcutBinder::applicationShortcuts() const
+{
+    QList<KeyboardShortcut> shortcuts;
+    for (qsizetype n = 0; n < applicationShortcutCount; ++n)
+        shortcuts << m_preferences.value(applicationShortcut(n).setting);
+    return shortcuts;
+}
+
+void ShortcutBinder::bindApplicationShortcuts()
+{
+    const QPointer<ShortcutBinder> weak(this);
+    const QList<KeyboardShortcut> shortcuts = applicationShortcuts();
+    for (qsizetype n = 0; n < applicationShortcutCount; ++n) {
+        if (m_boundApplication[n] == shortcuts[n])
+            continue;
+        m_boundApplication[n] = shortcuts[n];
+        const ApplicationShortcut &entry = applicationShortcut(n);
+        m_registry.registerShortcut(entry.id, shortcuts[n], [weak, pressed = entry.pressed] {
+            if (weak)
+                Q_EMIT(weak.data()->*pressed)();
+        });
+    }
+}
+
+void ShortcutBinder::bindVantleShortcuts(bool always)
+{
+    QList<KeyboardShortcut> taken = applicationShortcuts();
+    taken << KeyboardShortcut::help();
+    QList<VantleBinding> wanted;
+    const QList<Vantle> &items = m_store.items();
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        if (items[n].shortcut && items[n].shortcut->isEnabled())
+            wanted << VantleBinding{n, items[n].id, *items[n].shortcut};
+    }
+    auto from = std::make_pair(taken, wanted);
+    if (!always && m_boundFrom == from)
+        return;
+    m_boundFrom = std::move(from);
+
+    for (const quint32 id : std::as_const(m_vantleHotKeyIDs))
+        m_registry.unregisterShortcut(id);
+    m_vantleHotKeyIDs.clear();
+    QSet<QUuid> unavailable;
+    const QPointer<ShortcutBinder> weak(this);
+    for (const VantleBinding &binding : std::as_const(wanted)) {
+        const bool conflicting =
+            std::any_of(taken.cbegin(), taken.cend(), [&](const KeyboardShortcut &other) {
+                return other.conflicts(binding.shortcut);
+            });
+        if (conflicting) {
+            unavailable.insert(binding.id);
+            continue;
+        }
+        const quint32 id = GlobalHotKeyRegistry::firstVantleId + quint32(binding.position);
+        const bool accepted =
+            m_registry.registerShortcut(id, binding.shortcut, [weak, target = binding.id] {
+                if (weak)
+                    Q_EMIT weak->vantlePressed(target);
+            });
+        if (accepted) {
+            m_vantleHotKeyIDs << id;
+            taken << binding.shortcut;
+        } else {
+            unavailable.insert(binding.id);
+        }
+    }
+    m_unavailable = unavailable;
+    Q_EMIT unavailableChanged(unavailable);
+}
