@@ -16,7 +16,9 @@
 #include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/shelfdragview.h"
+#include "ui/shelf/shelfframekeeper.h"
 #include "ui/shelf/shelfsidebarview.h"
+#include "ui/shelf/shelfwindow.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
@@ -38,24 +40,6 @@
 
 namespace {
 
-double windowRadius(VisualStyle style)
-{
-    switch (style) {
-    case VisualStyle::DefaultStyle: return 14;
-    case VisualStyle::Luminous: return 24;
-    case VisualStyle::Obsidian: return 27;
-    case VisualStyle::Overlay: return 22;
-    case VisualStyle::Cleaner: return 42;
-    }
-    return 14;
-}
-
-QColor qColor(const RgbColor &color)
-{
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue),
-                            float(color.alpha));
-}
-
 // Section titles: the 12-point medium system font.
 QFont headerFont()
 {
@@ -63,11 +47,6 @@ QFont headerFont()
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
     return font;
-}
-
-QRectF visibleFrame(const QScreen *screen)
-{
-    return screen ? QRectF(screen->availableGeometry()) : QRectF(0, 0, 1200, 800);
 }
 
 } // namespace
@@ -86,9 +65,6 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_opener.hideShelf = [this] {
         hideShelf();
     };
-    m_positionSave.setSingleShot(true);
-    m_positionSave.setInterval(250);
-    connect(&m_positionSave, &QTimer::timeout, this, &ShelfController::storePosition);
     // Self-dismissal follows the window that holds the keyboard focus. Qt's
     // activation events for the panel can go missing when it is hidden and
     // shown again quickly (X reports the focus leaving a moment late), the
@@ -101,7 +77,18 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_services.icons.updated = [this](const QUuid &) {
         m_collection->reloadIcons();
     };
-    buildWindow();
+    m_panel = std::make_unique<ShelfWindow>(m_content, services.icons, services.preferences,
+                                            services.windows);
+    m_panel->installEventFilter(this);
+    m_frame = std::make_unique<ShelfFrameKeeper>(*m_panel, services.preferences);
+    m_root = m_panel->root();
+    m_topBar = m_panel->topBar();
+    m_sidebarContainer = m_panel->sidebarContainer();
+    m_search = m_panel->filterField();
+    m_pinButton = m_panel->pinButton();
+    m_sidebar = m_panel->sidebar();
+    m_collection = m_panel->collection();
+    connectWindow();
     rebuild();
 }
 
@@ -111,103 +98,33 @@ ShelfController::~ShelfController()
     m_services.icons.updated = nullptr;
 }
 
-QToolButton *ShelfController::addButton(const QString &symbol, const QString &toolTip, int width)
+void ShelfController::connectWindow()
 {
-    auto *button = new QToolButton(m_topBar);
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setFixedSize(width, 34);
-    button->setProperty("symbol", symbol);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-void ShelfController::buildWindow()
-{
-    m_panel = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                     Qt::WindowStaysOnTopHint);
-    m_panel->setObjectName(QStringLiteral("shelf"));
-    m_panel->setWindowTitle(QStringLiteral("Dodazev"));
-    m_panel->setAttribute(Qt::WA_TranslucentBackground);
-    m_panel->setMinimumSize(int(ShelfPlacement::minimumWidth), int(ShelfPlacement::minimumHeight));
-    m_panel->resize(int(ShelfPlacement::defaultWidth), int(ShelfPlacement::defaultHeight));
-    m_panel->installEventFilter(this);
-
-    m_root = new DropView(m_panel.get());
     m_root->dropHandler = [this](const QList<VantleCandidate> &candidates, bool quick) {
         if (onAdd)
             onAdd(candidates, quick);
     };
-    m_topBar = new ShelfDragView(m_root);
-    m_sidebarContainer = new QWidget(m_root);
-    m_contentContainer = new QWidget(m_root);
-    m_topBackdrop = new PaneBackdropView(m_topBar);
-    m_sidebarBackdrop = new PaneBackdropView(m_sidebarContainer);
-    m_contentBackdrop = new PaneBackdropView(m_contentContainer);
-
-    m_closeButton = addButton(QStringLiteral("xmark"), QStringLiteral("Close"), 32);
-    m_sidebarButton =
-        addButton(QStringLiteral("sidebar.left"), QStringLiteral("Show or hide sidebar"), 34);
-    m_search = new QLineEdit(m_topBar);
-    m_search->setPlaceholderText(QStringLiteral("Type to filter…"));
-    m_search->setFixedHeight(40);
-    m_search->setClearButtonEnabled(true);
-    m_pinButton = addButton(QStringLiteral("pin"), QStringLiteral("Keep shelf visible"), 34);
-    m_pinButton->setAccessibleName(QStringLiteral("Keep visible"));
-    m_pinButton->setCheckable(true);
-    m_addButton = addButton(QStringLiteral("plus"), QStringLiteral("Add Vantle"), 34);
-    m_helpButton =
-        addButton(QStringLiteral("questionmark.circle"), QStringLiteral("Dodazev Help"), 34);
-    m_moreButton = addButton(QStringLiteral("ellipsis"), QStringLiteral("More"), 34);
-
-    auto *bar = new QHBoxLayout(m_topBar);
-    bar->setContentsMargins(10, 0, 10, 0);
-    bar->setSpacing(9);
-    bar->addWidget(m_closeButton);
-    bar->addWidget(m_sidebarButton);
-    bar->addWidget(m_search, 1);
-    bar->addWidget(m_pinButton);
-    bar->addWidget(m_addButton);
-    bar->addWidget(m_helpButton);
-    bar->addWidget(m_moreButton);
-
-    m_sidebar = new ShelfSidebarView(m_sidebarContainer);
-    m_collection = new VantleCollectionView(m_content, m_services.icons, m_contentContainer);
-    // Thin, trackless scroll bars over the content, as a floating panel's are.
-    const QString scrollBars = QStringLiteral(
-        "QScrollBar { background: transparent; margin: 2px; }"
-        "QScrollBar:vertical { width: 9px; } QScrollBar:horizontal { height: 9px; }"
-        "QScrollBar::handle { background: rgba(128, 128, 128, 120); border-radius: 2px; }"
-        "QScrollBar::handle:vertical { min-height: 24px; }"
-        "QScrollBar::handle:horizontal { min-width: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
-    m_sidebar->verticalScrollBar()->setStyleSheet(scrollBars);
-    m_collection->overlayScrollBar()->setStyleSheet(scrollBars);
-    m_collection->horizontalScrollBar()->setStyleSheet(scrollBars);
     m_collection->onOpen = [this](qsizetype index, bool keepVisible) {
         if (index < m_content.displayedCount())
             open(m_content.displayedVantle(index), keepVisible);
     };
-
-    connect(m_closeButton, &QToolButton::clicked, this, &ShelfController::hideShelf);
-    connect(m_sidebarButton, &QToolButton::clicked, this, &ShelfController::toggleSidebar);
+    connect(m_panel->closeButton(), &QToolButton::clicked, this, &ShelfController::hideShelf);
+    connect(m_panel->sidebarButton(), &QToolButton::clicked, this, &ShelfController::toggleSidebar);
     connect(m_pinButton, &QToolButton::toggled, this, &ShelfController::setPinned);
-    connect(m_addButton, &QToolButton::clicked, this, [this] {
+    connect(m_panel->addButton(), &QToolButton::clicked, this, [this] {
         if (onAdd)
             onAdd({}, false);
     });
-    connect(m_helpButton, &QToolButton::clicked, this, [this] {
+    connect(m_panel->helpButton(), &QToolButton::clicked, this, [this] {
         if (onHelp)
             onHelp();
     });
-    connect(m_moreButton, &QToolButton::clicked, this, &ShelfController::showMore);
+    connect(m_panel->moreButton(), &QToolButton::clicked, this, &ShelfController::showMore);
     connect(m_search, &QLineEdit::textChanged, this, &ShelfController::filterChanged);
     connect(m_sidebar, &ShelfSidebarView::rowChosen, this, &ShelfController::sidebarRowChosen);
     connect(m_collection, &VantleCollectionView::contentWidthChanged, this,
             &ShelfController::updateLayout);
-    connect(m_topBar, &ShelfDragView::moved, this, [this] { m_positionSave.start(); });
+    connect(m_topBar, &ShelfDragView::moved, this, [this] { m_frame->windowChanged(); });
     connect(m_topBar, &ShelfDragView::menuRequested, this, [this](const QPoint &position) {
         if (m_mainMenus.isEmpty())
             return;
@@ -220,12 +137,7 @@ void ShelfController::buildWindow()
 
 PaneBackdropView *ShelfController::backdrop(PaneKind kind) const
 {
-    switch (kind) {
-    case PaneKind::Toolbar: return m_topBackdrop;
-    case PaneKind::Sidebar: return m_sidebarBackdrop;
-    case PaneKind::Content: return m_contentBackdrop;
-    }
-    return nullptr;
+    return m_panel->backdrop(kind);
 }
 
 bool ShelfController::isShown() const
@@ -256,112 +168,6 @@ QFont ShelfController::labelFont() const
     return QtFontMetrics::labelFont(font);
 }
 
-void ShelfController::applyStyle()
-{
-    Preferences &preferences = m_services.preferences;
-    const VisualStyle style = preferences.visualStyle();
-    Appearance::apply(preferences.appearance());
-    m_root->setPalette(style == VisualStyle::Obsidian ? Appearance::palette(true)
-                                                      : QGuiApplication::palette());
-    const Palette palette = Palette::current(preferences);
-    const double radius = windowRadius(style);
-    const bool cleaner = style == VisualStyle::Cleaner;
-    m_inset = cleaner ? 18 : 5;
-    m_gap = cleaner ? 10 : 0;
-    m_topHeight = cleaner ? 70 : 61;
-    const double transparency = preferences.frameTransparency();
-    m_root->setCornerRadius(radius);
-    m_root->applySurface(style, palette);
-    m_topBackdrop->apply(PaneKind::Toolbar, palette, transparency, style);
-    m_sidebarBackdrop->apply(PaneKind::Sidebar, palette, transparency, style);
-    m_contentBackdrop->apply(PaneKind::Content, palette, transparency, style);
-    for (PaneBackdropView *view : {m_topBackdrop, m_sidebarBackdrop, m_contentBackdrop})
-        view->setCornerRadii(radius, cleaner ? 23 : 0);
-    m_sidebarContainer->setVisible(preferences.sidebarVisible());
-    // Only the user's own resizing is refused in "Scale Window to Dodazev".
-    const bool resizable = preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow;
-    m_root->setResizable(resizable);
-    refreshButtonImages();
-    layoutPanes();
-    updateOpaqueBase();
-}
-
-void ShelfController::updateOpaqueBase()
-{
-    if (m_services.windows.isCompositing()) {
-        m_root->setBase(std::nullopt);
-        m_panel->clearMask();
-        return;
-    }
-    // Nothing shows through: paint what would have been seen, the overlay's
-    // gradient at this spot of the screen or the window colour, and cut the
-    // corners off with a mask.
-    Preferences &preferences = m_services.preferences;
-    QScreen *screen = preferredScreen();
-    if (preferences.visualStyle() == VisualStyle::Overlay && screen) {
-        const QRectF area = QRectF(screen->geometry()).translated(-QPointF(m_panel->pos()));
-        QLinearGradient gradient(area.topLeft(), area.bottomRight());
-        QGradientStops stops = FullScreenOverlayView::gradientStops(
-            qColor(preferences.accentColor()), preferences.frameTransparency(),
-            Appearance::isDark());
-        for (QGradientStop &stop : stops)
-            stop.second.setAlphaF(1);
-        gradient.setStops(stops);
-        m_root->setBase(QBrush(gradient));
-    } else {
-        m_root->setBase(QBrush(Palette::current(preferences).window));
-    }
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(m_panel->rect()), m_root->cornerRadius(), m_root->cornerRadius());
-    m_panel->setMask(QRegion(shape.toFillPolygon().toPolygon()));
-}
-
-void ShelfController::refreshButtonImages()
-{
-    const Palette palette = Palette::current(m_services.preferences);
-    const double ratio = m_panel->devicePixelRatioF();
-    const QColor secondary = Palette::systemColors(m_root->palette()).secondaryLabel;
-    for (QToolButton *button :
-         {m_closeButton, m_sidebarButton, m_pinButton, m_addButton, m_helpButton, m_moreButton}) {
-        QString symbol = button->property("symbol").toString();
-        QColor color = palette.text;
-        if (button == m_pinButton) {
-            symbol = m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin");
-            color = m_pinned ? palette.accent : secondary;
-        }
-        const double side = button == m_moreButton ? 24 : button == m_closeButton ? 16 : 18;
-        const QImage image =
-            SymbolCatalog::tinted(SymbolCatalog::image(symbol, side, ratio), color);
-        button->setIcon(QIcon(QPixmap::fromImage(image)));
-        button->setIconSize(QSize(int(side), int(side)));
-    }
-}
-
-void ShelfController::layoutPanes()
-{
-    const QRect bounds = m_panel->rect();
-    m_root->setGeometry(bounds);
-    const int inset = int(m_inset);
-    const int gap = int(m_gap);
-    const int top = int(m_topHeight);
-    m_topBar->setGeometry(inset, inset, bounds.width() - 2 * inset, top);
-    const int sidebarWidth = m_services.preferences.sidebarVisible() ? 168 : 0;
-    const int paneTop = inset + top + gap;
-    const int paneHeight = std::max(0, bounds.height() - paneTop - inset);
-    m_sidebarContainer->setGeometry(inset, paneTop, sidebarWidth, paneHeight);
-    const int contentLeft = inset + sidebarWidth + gap;
-    m_contentContainer->setGeometry(contentLeft, paneTop,
-                                    std::max(0, bounds.width() - contentLeft - inset), paneHeight);
-    m_topBackdrop->setGeometry(m_topBar->rect());
-    m_topBackdrop->lower();
-    m_sidebarBackdrop->setGeometry(m_sidebarContainer->rect());
-    m_sidebarBackdrop->lower();
-    m_contentBackdrop->setGeometry(m_contentContainer->rect());
-    m_contentBackdrop->lower();
-    m_sidebar->setGeometry(m_sidebarContainer->rect().adjusted(4, 4, -4, -4));
-    m_collection->setGeometry(m_contentContainer->rect());
-}
-
 void ShelfController::rebuild()
 {
     if (!m_options.rebuildWhenIdle || m_panel->isVisible()) {
@@ -379,7 +185,7 @@ void ShelfController::rebuild()
 void ShelfController::rebuildNow()
 {
     m_rebuildPending = false;
-    applyStyle();
+    m_panel->applyStyle(m_pinned, preferredScreen());
     // A library that has not changed keeps its prepared search texts and orders.
     if (!m_content.items().isSharedWith(m_services.store.items()))
         m_content.setItems(m_services.store.items());
@@ -398,7 +204,7 @@ void ShelfController::afterContentChange()
 {
     m_collection->setSelection(std::nullopt);
     updateWindowSizeIfNeeded();
-    layoutPanes();
+    m_panel->layoutPanes();
     updateLayout();
 }
 
@@ -456,7 +262,7 @@ void ShelfController::updateLayout()
         std::optional<QColor> tint;
         if (const std::optional<QString> &key = m_content.groupColorKey(group)) {
             if (const std::optional<RgbColor> color = preferences.groupColor(*key))
-                tint = qColor(*color);
+                tint = ShelfWindow::qColor(*color);
         }
         tints << tint;
     }
@@ -469,7 +275,7 @@ void ShelfController::updateWindowSizeIfNeeded()
     if (preferences.shelfFrame() || preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow)
         return;
     QScreen *screen = m_panel->windowHandle() ? m_panel->windowHandle()->screen() : nullptr;
-    const QRectF visible = visibleFrame(screen ? screen : preferredScreen());
+    const QRectF visible = ShelfFrameKeeper::visibleFrame(screen ? screen : preferredScreen());
     const QRect frame = m_panel->geometry();
     const double width = ShelfPlacement::followingWidth(frame.width(), visible);
     const double sidebar = preferences.sidebarVisible() ? 168 : 0;
@@ -478,73 +284,20 @@ void ShelfController::updateWindowSizeIfNeeded()
     if (std::abs(width - frame.width()) <= 1 && std::abs(height - frame.height()) <= 1)
         return;
     // The top edge stays where it is: the window grows and shrinks downwards.
-    setProgramGeometry(
+    m_frame->setProgramGeometry(
         QRect(frame.x(), frame.y(), int(std::lround(width)), int(std::lround(height))));
-    if (m_didRestorePosition)
+    if (m_frame->hasRestored())
         preferences.setShelfOrigin(QPointF(m_panel->pos()));
 }
 
 QScreen *ShelfController::preferredScreen() const
 {
-    if (QScreen *pointer = QGuiApplication::screenAt(QCursor::pos()))
-        return pointer;
-    if (m_panel->windowHandle() && m_panel->windowHandle()->screen())
-        return m_panel->windowHandle()->screen();
-    if (QScreen *primary = QGuiApplication::primaryScreen())
-        return primary;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return screens.isEmpty() ? nullptr : screens.first();
-}
-
-void ShelfController::setProgramGeometry(const QRect &frame)
-{
-    m_programGeometry = frame;
-    m_panel->setGeometry(frame);
-    layoutPanes();
-}
-
-void ShelfController::placeAtDefaultPosition()
-{
-    const QPointF origin =
-        ShelfPlacement::defaultPosition(visibleFrame(preferredScreen()), QSizeF(m_panel->size()));
-    setProgramGeometry(
-        QRect(QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))), m_panel->size()));
-}
-
-void ShelfController::restorePosition()
-{
-    Preferences &preferences = m_services.preferences;
-    if (const std::optional<QRectF> stored = preferences.shelfFrame()) {
-        QList<QRectF> visible;
-        for (const QScreen *screen : QGuiApplication::screens())
-            visible << visibleFrame(screen);
-        setProgramGeometry(ShelfPlacement::restoredFrame(*stored, visible).toRect());
-    } else if (const std::optional<QPointF> origin = preferences.shelfOrigin()) {
-        setProgramGeometry(QRect(origin->toPoint(), m_panel->size()));
-    } else {
-        placeAtDefaultPosition();
-    }
-    m_didRestorePosition = true;
-}
-
-void ShelfController::storePosition()
-{
-    if (!m_didRestorePosition || !m_panel->isVisible() || m_panel->geometry() == m_programGeometry)
-        return;
-    m_services.preferences.setShelfFrame(QRectF(m_panel->geometry()));
-    m_services.preferences.setShelfOrigin(QPointF(m_panel->pos()));
+    return m_frame->preferredScreen();
 }
 
 void ShelfController::resetDefaultPosition()
 {
-    Preferences &preferences = m_services.preferences;
-    preferences.setShelfOrigin(std::nullopt);
-    preferences.setShelfFrame(std::nullopt);
-    m_panel->resize(int(ShelfPlacement::defaultWidth), int(ShelfPlacement::defaultHeight));
-    placeAtDefaultPosition();
-    m_didRestorePosition = true;
-    preferences.setShelfFrame(QRectF(m_panel->geometry()));
-    preferences.setShelfOrigin(QPointF(m_panel->pos()));
+    m_frame->resetToDefault();
 }
 
 void ShelfController::updateOverlayPresentation(bool center)
@@ -569,13 +322,13 @@ void ShelfController::updateOverlayPresentation(bool center)
     }
     m_overlayWindow->setGeometry(screen->geometry());
     m_overlayView->setGeometry(m_overlayWindow->rect());
-    m_overlayView->apply(qColor(preferences.accentColor()), preferences.frameTransparency(),
-                         Appearance::isDark());
+    m_overlayView->apply(ShelfWindow::qColor(preferences.accentColor()),
+                         preferences.frameTransparency(), Appearance::isDark());
     if (center && !preferences.shelfFrame() && !preferences.shelfOrigin()) {
         const QRect visible = screen->availableGeometry();
         QRect frame = m_panel->geometry();
         frame.moveCenter(visible.center());
-        setProgramGeometry(frame);
+        m_frame->setProgramGeometry(frame);
     }
     m_overlayWindow->show();
     m_overlayWindow->raise();
@@ -601,8 +354,8 @@ void ShelfController::toggleShelf()
     m_collection->setSelection(std::nullopt);
     m_content.applyStartupView();
     rebuildNow();
-    if (!m_didRestorePosition)
-        restorePosition();
+    if (!m_frame->hasRestored())
+        m_frame->restore();
     updateOverlayPresentation(true);
     m_panel->show();
     m_panel->raise();
@@ -620,7 +373,7 @@ void ShelfController::toggleShelf()
 void ShelfController::hideShelf()
 {
     m_collection->clearHover();
-    m_positionSave.stop();
+    m_frame->cancelPendingSave();
     m_dismissal.stop();
     m_panel->hide();
     if (m_overlayWindow)
@@ -635,7 +388,7 @@ void ShelfController::setPinned(bool pinned)
         return;
     }
     m_pinned = pinned;
-    refreshButtonImages();
+    m_panel->refreshButtonImages(m_pinned);
     if (pinned && m_panel->isVisible())
         m_panel->raise();
     if (m_panel->isVisible())
@@ -719,7 +472,7 @@ void ShelfController::toggleSidebar()
 {
     // A settings change: the application rebuilds the shelf from it.
     m_services.preferences.setSidebarVisible(!m_services.preferences.sidebarVisible());
-    layoutPanes();
+    m_panel->layoutPanes();
     updateLayout();
 }
 
@@ -744,7 +497,7 @@ void ShelfController::showMore()
         if (onPreferences)
             onPreferences();
     });
-    menu.exec(m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height() + 4)));
+    menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 
 void ShelfController::installKeyMonitor()
@@ -822,15 +575,15 @@ bool ShelfController::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Resize:
-        layoutPanes();
+        m_panel->layoutPanes();
         updateLayout();
-        updateOpaqueBase();
-        m_positionSave.start();
+        m_panel->updateOpaqueBase(preferredScreen());
+        m_frame->windowChanged();
         break;
     case QEvent::Move:
         if (m_services.preferences.visualStyle() == VisualStyle::Overlay)
-            updateOpaqueBase();
-        m_positionSave.start();
+            m_panel->updateOpaqueBase(preferredScreen());
+        m_frame->windowChanged();
         break;
     case QEvent::Close: hideShelf(); break;
     default: break;

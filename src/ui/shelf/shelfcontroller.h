@@ -3,7 +3,8 @@
 #include "core/model/vantlecandidate.h"
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/vantleopener.h"
-#include "ui/shelf/panebackdropview.h"
+#include "ui/shelf/shelfframekeeper.h"
+#include "ui/shelf/shelfwindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,9 +32,8 @@ class VantleCollectionView;
 class WindowSystem;
 class Workspace;
 
-// The shelf: a frameless floating panel with a top bar (close, sidebar,
-// filter field, pin, add, help, more), the sidebar and the painted tiles. It
-// shows and hides itself, remembers where the user put it, follows its
+// The shelf: ties its window (ShelfWindow) to the library and the settings. It
+// shows and hides the window, remembers where the user put it, follows its
 // content in "Scale Window to Dodazev", and opens Vantles.
 class ShelfController : public QObject {
     Q_OBJECT
@@ -100,7 +100,7 @@ public:
     // The decision to hide after the focus left, and the delayed storing of a
     // moved frame: tests drive them instead of waiting.
     QTimer *dismissalTimer() { return &m_dismissal; }
-    QTimer *positionSaveTimer() { return &m_positionSave; }
+    QTimer *positionSaveTimer() { return m_frame->saveTimer(); }
     DropView *root() const { return m_root; }
     PaneBackdropView *backdrop(PaneKind kind) const;
     QWidget *overlayWindow() const { return m_overlayWindow.get(); }
@@ -116,22 +116,13 @@ protected:
 
 private:
     void rebuildNow();
-    void buildWindow();
-    QToolButton *addButton(const QString &symbol, const QString &toolTip, int width);
-    void applyStyle();
-    void layoutPanes();
-    void refreshButtonImages();
-    void updateOpaqueBase();
+    void connectWindow();
     void afterContentChange();
     void updateLayout();
     ShelfGeometry geometry(double width);
     bool showsTypeLine() const;
     void updateWindowSizeIfNeeded();
     void updateOverlayPresentation(bool center);
-    void restorePosition();
-    void placeAtDefaultPosition();
-    void setProgramGeometry(const QRect &frame);
-    void storePosition();
     void filterChanged();
     void sidebarRowChosen(qsizetype row);
     void toggleSidebar();
@@ -149,40 +140,24 @@ private:
     bool m_rebuildPending = false;
     ShelfContent m_content;
     VantleOpener m_opener;
-    std::unique_ptr<QWidget> m_panel;
+    std::unique_ptr<ShelfWindow> m_panel;
     DropView *m_root = nullptr;
     ShelfDragView *m_topBar = nullptr;
     QWidget *m_sidebarContainer = nullptr;
-    QWidget *m_contentContainer = nullptr;
-    PaneBackdropView *m_topBackdrop = nullptr;
-    PaneBackdropView *m_sidebarBackdrop = nullptr;
-    PaneBackdropView *m_contentBackdrop = nullptr;
     QLineEdit *m_search = nullptr;
-    QToolButton *m_closeButton = nullptr;
-    QToolButton *m_sidebarButton = nullptr;
     QToolButton *m_pinButton = nullptr;
-    QToolButton *m_addButton = nullptr;
-    QToolButton *m_helpButton = nullptr;
-    QToolButton *m_moreButton = nullptr;
     ShelfSidebarView *m_sidebar = nullptr;
     VantleCollectionView *m_collection = nullptr;
     std::unique_ptr<QWidget> m_overlayWindow;
     FullScreenOverlayView *m_overlayView = nullptr;
 
-    double m_inset = 5;
-    double m_gap = 0;
-    double m_topHeight = 61;
     double m_effectiveMatrixIconSize = 48;
     double m_effectiveListIconSize = 32;
     bool m_pinned = false;
     bool m_keyMonitor = false;
-    bool m_didRestorePosition = false;
     bool m_inTaskbar = true;
     QList<QMenu *> m_mainMenus;
-    // The frame the program itself gave the window last: a move or resize
-    // that ends there is not the user's and is not remembered.
-    QRect m_programGeometry;
-    QTimer m_positionSave;
+    std::unique_ptr<ShelfFrameKeeper> m_frame;
     // Started when no window of the program holds the keyboard focus any more.
     QTimer m_dismissal;
 };
