@@ -13,10 +13,10 @@
 #include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
-#include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/shelfdragview.h"
 #include "ui/shelf/shelfframekeeper.h"
+#include "ui/shelf/shelflayout.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/shelfwindow.h"
 #include "ui/shelf/vantlecollectionview.h"
@@ -41,13 +41,6 @@
 namespace {
 
 // Section titles: the 12-point medium system font.
-QFont headerFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
-}
 
 } // namespace
 
@@ -61,6 +54,7 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     , m_options(options)
     , m_content(services.preferences)
     , m_opener(services.store, services.workspace, services.dialogs)
+    , m_layout(m_content, services.preferences)
 {
     m_opener.hideShelf = [this] {
         hideShelf();
@@ -72,6 +66,7 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_dismissal.setSingleShot(true);
     m_dismissal.setInterval(120);
     connect(&m_dismissal, &QTimer::timeout, this, &ShelfController::dismissIfUnfocused);
+    connect(&m_overlay, &ShelfOverlay::dismissed, this, &ShelfController::hideShelf);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &ShelfController::focusWindowChanged);
     m_services.icons.updated = [this](const QUuid &) {
@@ -153,21 +148,6 @@ bool ShelfController::isKey() const
            QGuiApplication::focusWindow() == m_panel->windowHandle();
 }
 
-QFont ShelfController::labelFont() const
-{
-    const double size = 12 * m_services.preferences.iconLabelScale();
-    const QString family = m_services.preferences.iconLabelFont();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (family != QLatin1String("System") && QFontDatabase::hasFamily(family)) {
-        font = QFont(family);
-        font.setWeight(QFont::Normal);
-    } else {
-        font.setWeight(QFont::Medium);
-    }
-    font.setPixelSize(std::max(1, int(std::lround(size))));
-    return QtFontMetrics::labelFont(font);
-}
-
 void ShelfController::rebuild()
 {
     if (!m_options.rebuildWhenIdle || m_panel->isVisible()) {
@@ -197,7 +177,7 @@ void ShelfController::rebuildNow()
     afterContentChange();
 
     if (m_panel->isVisible())
-        updateOverlayPresentation(!m_overlayWindow || !m_overlayWindow->isVisible());
+        updateOverlayPresentation(!m_overlay.isVisible());
 }
 
 void ShelfController::afterContentChange()
@@ -210,63 +190,15 @@ void ShelfController::afterContentChange()
 
 ShelfGeometry ShelfController::geometry(double width)
 {
-    Preferences &preferences = m_services.preferences;
-    const bool compact = preferences.presentation() == PresentationMode::List;
-    const QFont font = labelFont();
-    const ShelfGeometry::Input input{
-        .width = width,
-        .compact = compact,
-        .horizontalDensity = preferences.horizontalDensity(),
-        .verticalDensity = preferences.verticalDensity(),
-        .iconSize = compact ? preferences.listIconSize() : preferences.matrixIconSize(),
-        .showType = showsTypeLine(),
-    };
-    return m_content.layout(input, QtFontMetrics(font), QtFontMetrics(headerFont()),
-                            font.toString());
-}
-
-bool ShelfController::showsTypeLine() const
-{
-    // Grouped by type, the section header already says it.
-    return m_services.preferences.showItemType() &&
-           m_services.preferences.arrangement() != ArrangementMode::Type;
+    return m_layout.geometry(width);
 }
 
 void ShelfController::updateLayout()
 {
-    Preferences &preferences = m_services.preferences;
-    m_effectiveMatrixIconSize = preferences.matrixIconSize();
-    m_effectiveListIconSize = preferences.listIconSize();
-    const double available = m_collection->contentWidth();
-    ShelfGeometry layout = geometry(available > 0 ? available : 700);
-
-    const bool compact = preferences.presentation() == PresentationMode::List;
-    const QFont font = labelFont();
-    QFont typeFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    typeFont.setPixelSize(10);
-    const Palette palette = Palette::current(preferences);
-    const VantleTilePainter::Style style{
-        .palette = palette,
-        .labelFont = font,
-        .typeFont = typeFont,
-        .headerFont = headerFont(),
-        .headerColor = Palette::systemColors(m_root->palette()).secondaryLabel,
-        .lineHeight = VantleLabelLayout::lineHeight(QtFontMetrics(font)),
-        .iconSize = compact ? m_effectiveListIconSize : m_effectiveMatrixIconSize,
-        .verticalDensity = preferences.verticalDensity(),
-        .compact = compact,
-        .showsType = !compact && showsTypeLine(),
-    };
-    QList<std::optional<QColor>> tints;
-    for (qsizetype group = 0; group < m_content.groupCount(); ++group) {
-        std::optional<QColor> tint;
-        if (const std::optional<QString> &key = m_content.groupColorKey(group)) {
-            if (const std::optional<RgbColor> color = preferences.groupColor(*key))
-                tint = ShelfWindow::qColor(*color);
-        }
-        tints << tint;
-    }
-    m_collection->setLayout(std::move(layout), m_content.groupCount() > 0, std::move(tints), style);
+    m_effectiveMatrixIconSize = m_services.preferences.matrixIconSize();
+    m_effectiveListIconSize = m_services.preferences.listIconSize();
+    m_layout.apply(*m_collection, Palette::systemColors(m_root->palette()).secondaryLabel,
+                   m_effectiveMatrixIconSize, m_effectiveListIconSize);
 }
 
 void ShelfController::updateWindowSizeIfNeeded()
@@ -305,33 +237,17 @@ void ShelfController::updateOverlayPresentation(bool center)
     Preferences &preferences = m_services.preferences;
     QScreen *screen = preferredScreen();
     if (preferences.visualStyle() != VisualStyle::Overlay || !screen) {
-        if (m_overlayWindow)
-            m_overlayWindow->hide();
+        m_overlay.hide();
         return;
     }
-    if (!m_overlayWindow) {
-        m_overlayWindow = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
-                                                                 Qt::WindowStaysOnTopHint |
-                                                                 Qt::WindowDoesNotAcceptFocus);
-        m_overlayWindow->setObjectName(QStringLiteral("shelfOverlay"));
-        m_overlayWindow->setAttribute(Qt::WA_TranslucentBackground);
-        m_overlayView = new FullScreenOverlayView(m_overlayWindow.get());
-        m_overlayView->onDismiss = [this] {
-            hideShelf();
-        };
-    }
-    m_overlayWindow->setGeometry(screen->geometry());
-    m_overlayView->setGeometry(m_overlayWindow->rect());
-    m_overlayView->apply(ShelfWindow::qColor(preferences.accentColor()),
-                         preferences.frameTransparency(), Appearance::isDark());
+    m_overlay.cover(*screen, ShelfWindow::qColor(preferences.accentColor()),
+                    preferences.frameTransparency(), Appearance::isDark());
     if (center && !preferences.shelfFrame() && !preferences.shelfOrigin()) {
         const QRect visible = screen->availableGeometry();
         QRect frame = m_panel->geometry();
         frame.moveCenter(visible.center());
         m_frame->setProgramGeometry(frame);
     }
-    m_overlayWindow->show();
-    m_overlayWindow->raise();
     m_panel->raise();
 }
 
@@ -376,8 +292,7 @@ void ShelfController::hideShelf()
     m_frame->cancelPendingSave();
     m_dismissal.stop();
     m_panel->hide();
-    if (m_overlayWindow)
-        m_overlayWindow->hide();
+    m_overlay.hide();
     removeKeyMonitor();
 }
 

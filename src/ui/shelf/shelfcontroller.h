@@ -4,6 +4,8 @@
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/vantleopener.h"
 #include "ui/shelf/shelfframekeeper.h"
+#include "ui/shelf/shelflayout.h"
+#include "ui/shelf/shelfoverlay.h"
 #include "ui/shelf/shelfwindow.h"
 
 #include <QObject>
@@ -18,7 +20,6 @@ class DestinationParser;
 class Dialogs;
 class LibraryStore;
 class DropView;
-class FullScreenOverlayView;
 class IconSource;
 class Preferences;
 class QLineEdit;
@@ -103,7 +104,7 @@ public:
     QTimer *positionSaveTimer() { return m_frame->saveTimer(); }
     DropView *root() const { return m_root; }
     PaneBackdropView *backdrop(PaneKind kind) const;
-    QWidget *overlayWindow() const { return m_overlayWindow.get(); }
+    QWidget *overlayWindow() const { return m_overlay.window(); }
     QWidget *sidebarContainer() const { return m_sidebarContainer; }
     double effectiveMatrixIconSize() const { return m_effectiveMatrixIconSize; }
 
@@ -120,7 +121,6 @@ private:
     void afterContentChange();
     void updateLayout();
     ShelfGeometry geometry(double width);
-    bool showsTypeLine() const;
     void updateWindowSizeIfNeeded();
     void updateOverlayPresentation(bool center);
     void filterChanged();
@@ -133,13 +133,13 @@ private:
     void dismissIfUnfocused();
     void installKeyMonitor();
     void removeKeyMonitor();
-    QFont labelFont() const;
 
     Services m_services;
     Options m_options;
     bool m_rebuildPending = false;
     ShelfContent m_content;
     VantleOpener m_opener;
+    ShelfLayout m_layout;
     std::unique_ptr<ShelfWindow> m_panel;
     DropView *m_root = nullptr;
     ShelfDragView *m_topBar = nullptr;
@@ -148,8 +148,7 @@ private:
     QToolButton *m_pinButton = nullptr;
     ShelfSidebarView *m_sidebar = nullptr;
     VantleCollectionView *m_collection = nullptr;
-    std::unique_ptr<QWidget> m_overlayWindow;
-    FullScreenOverlayView *m_overlayView = nullptr;
+    ShelfOverlay m_overlay;
 
     double m_effectiveMatrixIconSize = 48;
     double m_effectiveListIconSize = 32;
