@@ -64,18 +64,10 @@ void AppDelegate::finishLaunching()
         ShelfController::Services{m_store, m_preferences, m_platform.workspace, m_platform.dialogs,
                                   m_platform.icons, m_platform.windows, m_parser},
         ShelfController::Options{.rebuildWhenIdle = true});
-    m_shelf->onAdd = [weak](const QList<VantleCandidate> &candidates, bool quick) {
-        if (weak)
-            weak->handleIncoming(candidates, quick);
-    };
-    m_shelf->onPreferences = [weak] {
-        if (weak)
-            weak->showSettings();
-    };
-    m_shelf->onHelp = [weak] {
-        if (weak)
-            weak->showHelp();
-    };
+    connect(m_shelf.get(), &ShelfController::addRequested, this, &AppDelegate::handleIncoming);
+    connect(m_shelf.get(), &ShelfController::pasteRequested, this, &AppDelegate::pasteVantle);
+    connect(m_shelf.get(), &ShelfController::settingsRequested, this, &AppDelegate::showSettings);
+    connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
     m_shelf->setMainMenus(m_mainMenu->menus());
     connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
             &ShelfController::toggleShelf);

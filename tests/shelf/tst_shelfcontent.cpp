@@ -18,8 +18,8 @@ struct Fixture : FakePreferences {
         content.setCurrentFilter(filter);
         content.rebuildItems(text);
         QStringList names;
-        for (const Vantle &v : content.displayed())
-            names << v.name;
+        for (qsizetype i = 0; i < content.displayedCount(); ++i)
+            names << content.displayedVantle(i).name;
         return names;
     }
     QStringList sectionTitles() const

@@ -563,9 +563,10 @@ private Q_SLOTS:
         Fixture f;
         ShelfController &shelf = f.make();
         std::optional<std::pair<qsizetype, bool>> asked;
-        shelf.onAdd = [&](const QList<VantleCandidate> &c, bool quick) {
-            asked = std::pair{c.size(), quick};
-        };
+        QObject::connect(&shelf, &ShelfController::addRequested,
+                         [&](const QList<VantleCandidate> &c, bool quick) {
+                             asked = std::pair{c.size(), quick};
+                         });
         QToolButton *add = nullptr;
         for (QToolButton *button : shelf.window()->findChildren<QToolButton *>()) {
             if (button->toolTip() == u"Add Vantle"_s)

@@ -144,17 +144,13 @@ std::optional<VantleCandidate> DestinationParser::candidate(const QUrl &url) con
     const QFileInfo info(path);
     const bool exists = info.exists();
     const bool isFolder = exists && info.isDir();
-    // Linux has no application bundles: no folder is reported as an application,
-    // so "X.app" folders are recognised by their extension alone (below).
-    const bool isApplication = false;
 
     const QString lastComponent = lastPathComponent(path);
     VantleKind kind = VantleKind::File;
     QString name;
-    if (isFolder && isApplication) {
-        kind = VantleKind::App;
-        name = withoutExtension(lastComponent);
-    } else if (pathExtension(lastComponent).toLower() != u"app") {
+    // Linux has no application bundles: no folder is reported as an
+    // application, so "X.app" folders are recognised by their extension alone.
+    if (pathExtension(lastComponent).toLower() != u"app") {
         kind = isFolder ? VantleKind::Folder : VantleKind::File;
         name = lastComponent;
     } else if (exists && !isFolder) {

@@ -3,14 +3,13 @@
 #include "core/destinations/directurlresolver.h"
 #include "core/destinations/searchengineresolver.h"
 #include "core/model/tagpath.h"
-#include "core/shelf/shelfgeometry.h"
+#include "core/shelf/gridnavigation.h"
 #include "core/store/preferences.h"
 #include "core/support/naturalorder.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -292,15 +291,6 @@ void ShelfContent::rebuildItems(const QString &filterText)
     }
 }
 
-QList<Vantle> ShelfContent::displayed() const
-{
-    QList<Vantle> result;
-    result.reserve(qsizetype(m_displayed.size()));
-    for (const qsizetype i : m_displayed)
-        result.append(std::as_const(m_items)[i]);
-    return result;
-}
-
 QList<VantleGroup> ShelfContent::groups() const
 {
     QList<VantleGroup> result;
@@ -361,66 +351,13 @@ ShelfGeometry ShelfContent::layout(ShelfGeometry::Input base, const FontMetrics 
     return ShelfGeometry::compute(base, font, headerFont);
 }
 
-qsizetype ShelfContent::flatIndex(qsizetype section, qsizetype item) const
-{
-    qsizetype index = item;
-    for (qsizetype s = 0; s < section && s < m_groups.size(); ++s)
-        index += qsizetype(m_groups[s].items.size());
-    return index;
-}
-
-std::pair<qsizetype, qsizetype> ShelfContent::indexPath(qsizetype index) const
-{
-    qsizetype remaining = index;
-    for (qsizetype s = 0; s < m_groups.size(); ++s) {
-        const auto size = qsizetype(m_groups[s].items.size());
-        if (remaining < size)
-            return {s, remaining};
-        remaining -= size;
-    }
-    return {0, index};
-}
-
 bool ShelfContent::moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *frames)
 {
-    const auto count = qsizetype(m_displayed.size());
-    if (count == 0)
+    const std::optional<qsizetype> next =
+        GridNavigation::move(m_keyboardIndex, qsizetype(m_displayed.size()), dx, dy, frames);
+    if (!next)
         return false;
-    if (!m_keyboardIndex) {
-        m_keyboardIndex = dy < 0 ? count - 1 : 0;
-        return true;
-    }
-    const qsizetype current = *m_keyboardIndex;
-    if (dy != 0 && frames) {
-        QList<QRectF> flat;
-        for (const QList<QRectF> &section : *frames)
-            flat += section;
-        if (current >= flat.size())
-            return true;
-        const QPointF from = flat[current].center();
-        std::optional<qsizetype> best;
-        for (qsizetype i = 0; i < flat.size() && i < count; ++i) {
-            const QPointF to = flat[i].center();
-            const bool candidate = dy < 0 ? to.y() < from.y() - 1 : to.y() > from.y() + 1;
-            if (!candidate)
-                continue;
-            if (!best) {
-                best = i;
-                continue;
-            }
-            const QPointF at = flat[*best].center();
-            const double vertical = std::abs(to.y() - from.y());
-            const double bestVertical = std::abs(at.y() - from.y());
-            if (vertical < bestVertical - 1 ||
-                (std::abs(vertical - bestVertical) <= 1 &&
-                 std::abs(to.x() - from.x()) < std::abs(at.x() - from.x())))
-                best = i;
-        }
-        if (best)
-            m_keyboardIndex = *best;
-        return true;
-    }
-    m_keyboardIndex = std::clamp<qsizetype>(current + dx, 0, count - 1);
+    m_keyboardIndex = next;
     return true;
 }
 

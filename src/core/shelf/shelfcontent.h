@@ -50,7 +50,6 @@ public:
     {
         return m_items[m_displayed[size_t(index)]];
     }
-    QList<Vantle> displayed() const;
 
     // The sections; none means one untitled section of everything shown.
     qsizetype groupCount() const { return m_groups.size(); }
@@ -77,10 +76,6 @@ public:
     // geometry section by section (none: move through the list by dx).
     // False when nothing was there to move.
     bool moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *frames);
-
-    // (section, item) and back, as the sections hold `displayed`.
-    qsizetype flatIndex(qsizetype section, qsizetype item) const;
-    std::pair<qsizetype, qsizetype> indexPath(qsizetype index) const;
 
     // What Return opens: the keyboard selection, else the view's selection.
     std::optional<Vantle> selectionToOpen(std::optional<qsizetype> viewSelection) const;

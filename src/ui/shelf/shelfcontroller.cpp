@@ -2,18 +2,14 @@
 
 #include "core/destinations/destinationparser.h"
 #include "core/shelf/shelfplacement.h"
-#include "core/shelf/vantlelabellayout.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "platform/dialogs.h"
-#include "platform/mimedatapasteboard.h"
 #include "platform/windowsystem.h"
 #include "platform/workspace.h"
 #include "ui/icons/iconsource.h"
-#include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
-#include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/shelfdragview.h"
 #include "ui/shelf/shelfframekeeper.h"
 #include "ui/shelf/shelflayout.h"
@@ -22,27 +18,14 @@
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QCursor>
-#include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QMenu>
-#include <QPainterPath>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
 
 #include <cmath>
-
-namespace {
-
-// Section titles: the 12-point medium system font.
-
-} // namespace
 
 ShelfController::ShelfController(Services services, QObject *parent)
     : ShelfController(services, Options{}, parent)
@@ -96,8 +79,7 @@ ShelfController::~ShelfController()
 void ShelfController::connectWindow()
 {
     m_root->dropHandler = [this](const QList<VantleCandidate> &candidates, bool quick) {
-        if (onAdd)
-            onAdd(candidates, quick);
+        Q_EMIT addRequested(candidates, quick);
     };
     m_collection->onOpen = [this](qsizetype index, bool keepVisible) {
         if (index < m_content.displayedCount())
@@ -106,14 +88,9 @@ void ShelfController::connectWindow()
     connect(m_panel->closeButton(), &QToolButton::clicked, this, &ShelfController::hideShelf);
     connect(m_panel->sidebarButton(), &QToolButton::clicked, this, &ShelfController::toggleSidebar);
     connect(m_pinButton, &QToolButton::toggled, this, &ShelfController::setPinned);
-    connect(m_panel->addButton(), &QToolButton::clicked, this, [this] {
-        if (onAdd)
-            onAdd({}, false);
-    });
-    connect(m_panel->helpButton(), &QToolButton::clicked, this, [this] {
-        if (onHelp)
-            onHelp();
-    });
+    connect(m_panel->addButton(), &QToolButton::clicked, this,
+            [this] { Q_EMIT addRequested({}, false); });
+    connect(m_panel->helpButton(), &QToolButton::clicked, this, &ShelfController::helpRequested);
     connect(m_panel->moreButton(), &QToolButton::clicked, this, &ShelfController::showMore);
     connect(m_search, &QLineEdit::textChanged, this, &ShelfController::filterChanged);
     connect(m_sidebar, &ShelfSidebarView::rowChosen, this, &ShelfController::sidebarRowChosen);
@@ -391,27 +368,12 @@ void ShelfController::toggleSidebar()
     updateLayout();
 }
 
-void ShelfController::pasteClipboard()
-{
-    const MimeDataPasteboard pasteboard(QGuiApplication::clipboard()->mimeData());
-    const QList<VantleCandidate> candidates = m_services.parser.candidates(pasteboard);
-    if (candidates.isEmpty()) {
-        m_services.dialogs.beep();
-        return;
-    }
-    if (onAdd)
-        onAdd(candidates, false);
-}
-
 void ShelfController::showMore()
 {
     QMenu menu(m_panel.get());
     menu.addAction(QStringLiteral("Paste Vantle from Clipboard"), this,
-                   &ShelfController::pasteClipboard);
-    menu.addAction(QStringLiteral("Settings…"), this, [this] {
-        if (onPreferences)
-            onPreferences();
-    });
+                   &ShelfController::pasteRequested);
+    menu.addAction(QStringLiteral("Settings…"), this, &ShelfController::settingsRequested);
     menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 

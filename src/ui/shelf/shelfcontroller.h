@@ -61,10 +61,6 @@ public:
     ShelfController(Services services, Options options, QObject *parent = nullptr);
     ~ShelfController() override;
 
-    std::function<void(const QList<VantleCandidate> &candidates, bool quick)> onAdd;
-    std::function<void()> onPreferences;
-    std::function<void()> onHelp;
-
     QWidget *window() const { return m_panel.get(); }
     bool isShown() const;
     // Shown and holding the keyboard focus.
@@ -112,6 +108,14 @@ public:
     // the primary one.
     QScreen *preferredScreen() const;
 
+Q_SIGNALS:
+    // Destinations dropped on the shelf, or none for the add button.
+    void addRequested(const QList<VantleCandidate> &candidates, bool quick);
+    // The More menu's items.
+    void pasteRequested();
+    void settingsRequested();
+    void helpRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -126,7 +130,6 @@ private:
     void filterChanged();
     void sidebarRowChosen(qsizetype row);
     void toggleSidebar();
-    void pasteClipboard();
     void showMore();
     bool handleKey(QKeyEvent *event);
     void focusWindowChanged(QWindow *window);
