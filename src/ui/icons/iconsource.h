@@ -3,12 +3,13 @@
 #include "core/model/vantle.h"
 
 #include <QImage>
+#include <QObject>
 
-#include <functional>
-
-// Where tiles get their icons. A source answers at once and may call
+// Where tiles get their icons. A source answers at once and may emit
 // `updated` later (main thread) when a better icon for that Vantle exists.
-class IconSource {
+class IconSource : public QObject {
+    Q_OBJECT
+
 public:
     struct Icon {
         QImage image;
@@ -19,5 +20,6 @@ public:
     virtual ~IconSource() = default;
     virtual Icon icon(const Vantle &vantle, double side, double devicePixelRatio) = 0;
 
-    std::function<void(const QUuid &id)> updated;
+Q_SIGNALS:
+    void updated(const QUuid &id);
 };

@@ -11,14 +11,10 @@
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfdragview.h"
-#include "ui/shelf/shelfframekeeper.h"
-#include "ui/shelf/shelflayout.h"
 #include "ui/shelf/shelfsidebarview.h"
-#include "ui/shelf/shelfwindow.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -42,23 +38,27 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_opener.hideShelf = [this] {
         hideShelf();
     };
-    // Self-dismissal follows the window that holds the keyboard focus. Qt's
-    // activation events for the panel can go missing when it is hidden and
-    // shown again quickly (X reports the focus leaving a moment late), the
-    // focus window cannot.
-    m_dismissal.setSingleShot(true);
-    m_dismissal.setInterval(120);
-    connect(&m_dismissal, &QTimer::timeout, this, &ShelfController::dismissIfUnfocused);
     connect(&m_overlay, &ShelfOverlay::dismissed, this, &ShelfController::hideShelf);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-            &ShelfController::focusWindowChanged);
-    m_services.icons.updated = [this](const QUuid &) {
-        m_collection->reloadIcons();
-    };
+    connect(&m_services.icons, &IconSource::updated, this, [this] { m_collection->reloadIcons(); });
     m_panel = std::make_unique<ShelfWindow>(m_content, services.icons, services.preferences,
                                             services.windows);
     m_panel->installEventFilter(this);
     m_frame = std::make_unique<ShelfFrameKeeper>(*m_panel, services.preferences);
+    m_keys = std::make_unique<ShelfKeyMonitor>(*m_panel, m_content);
+    m_dismissal = std::make_unique<ShelfDismissal>(*m_panel);
+    connect(m_dismissal.get(), &ShelfDismissal::focusLeft, this,
+            [this] { m_collection->clearHover(); });
+    connect(m_dismissal.get(), &ShelfDismissal::dismissed, this, &ShelfController::hideShelf);
+    connect(m_keys.get(), &ShelfKeyMonitor::returnPressed, this, [this](bool keepVisible) {
+        if (!runSearchIfPresent())
+            openKeyboardSelection(keepVisible);
+    });
+    connect(m_keys.get(), &ShelfKeyMonitor::tabPressed, this, [this] {
+        m_content.clearKeyboardSelection();
+        m_collection->setSelection(std::nullopt);
+    });
+    connect(m_keys.get(), &ShelfKeyMonitor::escapePressed, this, &ShelfController::hideShelf);
+    connect(m_keys.get(), &ShelfKeyMonitor::arrowPressed, this, &ShelfController::moveKeyboard);
     m_root = m_panel->root();
     m_topBar = m_panel->topBar();
     m_sidebarContainer = m_panel->sidebarContainer();
@@ -72,8 +72,7 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
 
 ShelfController::~ShelfController()
 {
-    removeKeyMonitor();
-    m_services.icons.updated = nullptr;
+    m_keys->remove();
 }
 
 void ShelfController::connectWindow()
@@ -231,7 +230,7 @@ void ShelfController::updateOverlayPresentation(bool center)
 void ShelfController::toggleShelf()
 {
     // A decision to hide taken for an earlier loss of the focus no longer holds.
-    m_dismissal.stop();
+    m_dismissal->cancel();
     // Asked of the display server: right after another program took the
     // focus, Qt still takes the shelf for the focus window.
     QWindow *handle = m_panel->windowHandle();
@@ -259,18 +258,18 @@ void ShelfController::toggleShelf()
     m_services.windows.setInTaskbar(*m_panel->windowHandle(), m_inTaskbar);
     m_search->setFocus();
     m_search->selectAll();
-    removeKeyMonitor();
-    installKeyMonitor();
+    m_keys->remove();
+    m_keys->install();
 }
 
 void ShelfController::hideShelf()
 {
     m_collection->clearHover();
     m_frame->cancelPendingSave();
-    m_dismissal.stop();
+    m_dismissal->cancel();
     m_panel->hide();
     m_overlay.hide();
-    removeKeyMonitor();
+    m_keys->remove();
 }
 
 void ShelfController::setPinned(bool pinned)
@@ -280,6 +279,7 @@ void ShelfController::setPinned(bool pinned)
         return;
     }
     m_pinned = pinned;
+    m_dismissal->setPinned(pinned);
     m_panel->refreshButtonImages(m_pinned);
     if (pinned && m_panel->isVisible())
         m_panel->raise();
@@ -377,77 +377,8 @@ void ShelfController::showMore()
     menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 
-void ShelfController::installKeyMonitor()
-{
-    qApp->installEventFilter(this);
-    m_keyMonitor = true;
-}
-
-void ShelfController::removeKeyMonitor()
-{
-    if (std::exchange(m_keyMonitor, false))
-        qApp->removeEventFilter(this);
-}
-
-bool ShelfController::handleKey(QKeyEvent *event)
-{
-    if (!isKey())
-        return false;
-    const bool keepVisible = event->modifiers().testFlag(Qt::AltModifier);
-    const bool selected = m_content.keyboardIndex().has_value();
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!runSearchIfPresent())
-            openKeyboardSelection(keepVisible);
-        return true;
-    case Qt::Key_Tab:
-        m_content.clearKeyboardSelection();
-        m_collection->setSelection(std::nullopt);
-        return false;
-    case Qt::Key_Escape: hideShelf(); return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-        if (!selected)
-            return false;
-        moveKeyboard(event->key() == Qt::Key_Left    ? -1
-                     : event->key() == Qt::Key_Right ? 1
-                                                     : 0,
-                     event->key() == Qt::Key_Up ? -1 : 0);
-        return true;
-    case Qt::Key_Down: moveKeyboard(0, 1); return true;
-    default: return false;
-    }
-}
-
-void ShelfController::focusWindowChanged(QWindow *window)
-{
-    if (window || !m_panel->isVisible())
-        return;
-    m_collection->clearHover();
-    // Decided a moment later, when the window that took over is known: another
-    // window of Dodazev keeps the shelf up, another application does not.
-    if (!m_pinned)
-        m_dismissal.start();
-}
-
-void ShelfController::dismissIfUnfocused()
-{
-    if (!m_panel->isVisible() || m_pinned || QGuiApplication::focusWindow())
-        return;
-    hideShelf();
-}
-
 bool ShelfController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_keyMonitor) {
-        // Each key press reaches the filter once, for the widget it is sent to.
-        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_panel.get() &&
-            handleKey(static_cast<QKeyEvent *>(event)))
-            return true;
-        return false;
-    }
     if (watched != m_panel.get())
         return false;
     switch (event->type()) {

@@ -3,7 +3,9 @@
 #include "core/model/vantlecandidate.h"
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/vantleopener.h"
+#include "ui/shelf/shelfdismissal.h"
 #include "ui/shelf/shelfframekeeper.h"
+#include "ui/shelf/shelfkeymonitor.h"
 #include "ui/shelf/shelflayout.h"
 #include "ui/shelf/shelfoverlay.h"
 #include "ui/shelf/shelfwindow.h"
@@ -96,7 +98,7 @@ public:
     QToolButton *pinButton() const { return m_pinButton; }
     // The decision to hide after the focus left, and the delayed storing of a
     // moved frame: tests drive them instead of waiting.
-    QTimer *dismissalTimer() { return &m_dismissal; }
+    QTimer *dismissalTimer() { return m_dismissal->timer(); }
     QTimer *positionSaveTimer() { return m_frame->saveTimer(); }
     DropView *root() const { return m_root; }
     PaneBackdropView *backdrop(PaneKind kind) const;
@@ -131,11 +133,6 @@ private:
     void sidebarRowChosen(qsizetype row);
     void toggleSidebar();
     void showMore();
-    bool handleKey(QKeyEvent *event);
-    void focusWindowChanged(QWindow *window);
-    void dismissIfUnfocused();
-    void installKeyMonitor();
-    void removeKeyMonitor();
 
     Services m_services;
     Options m_options;
@@ -156,10 +153,9 @@ private:
     double m_effectiveMatrixIconSize = 48;
     double m_effectiveListIconSize = 32;
     bool m_pinned = false;
-    bool m_keyMonitor = false;
     bool m_inTaskbar = true;
     QList<QMenu *> m_mainMenus;
     std::unique_ptr<ShelfFrameKeeper> m_frame;
-    // Started when no window of the program holds the keyboard focus any more.
-    QTimer m_dismissal;
+    std::unique_ptr<ShelfKeyMonitor> m_keys;
+    std::unique_ptr<ShelfDismissal> m_dismissal;
 };
