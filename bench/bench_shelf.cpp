@@ -9,10 +9,10 @@
 #include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
+#include "core/ports/loginitems.h"
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/shelfgeometry.h"
 #include "core/store/preferences.h"
-#include "platform/loginitems.h"
 #include "platform/memorydefaultsstore.h"
 #include "ui/shelf/qtfontmetrics.h"
 

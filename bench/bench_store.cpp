@@ -23,12 +23,12 @@
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/json/jsoncodec.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/loginitems.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
-#include "platform/dialogs.h"
 #include "platform/linux/inodebookmarks.h"
-#include "platform/loginitems.h"
 #include "platform/memorydefaultsstore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs.h"
-#include "platform/loginitems.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/loginitems.h"
 
 #include <fstream>
 #include <string>

@@ -4,10 +4,10 @@
 #include "core/destinations/directurlresolver.h"
 #include "core/destinations/searchengineresolver.h"
 #include "core/json/jsoncodec.h"
+#include "core/ports/bookmarks.h"
+#include "core/ports/loginitems.h"
 #include "core/store/preferences.h"
-#include "platform/bookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
-#include "platform/loginitems.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "app/interimcompanions.h"
 #include "app/shortcutbinder.h"
+#include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
-#include "platform/dialogs.h"
 #include "platform/mimedatapasteboard.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/appearance.h"

@@ -1,7 +1,7 @@
 #include "app/interimcompanions.h"
 
+#include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
-#include "platform/dialogs.h"
 
 InterimCompanions::InterimCompanions(LibraryStore &store, Dialogs &dialogs)
     : m_store(store)

@@ -1,7 +1,7 @@
 #include "app/appdelegate.h"
 #include "app/selftest.h"
+#include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
-#include "platform/hotkeysystem.h"
 #include "platform/linux/applicationservice.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/gioworkspace.h"

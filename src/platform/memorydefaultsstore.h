@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/defaultsstore.h"
+#include "core/ports/defaultsstore.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pasteboard.h"
+#include "core/ports/pasteboard.h"
 
 class QMimeData;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/hotkeysystem.h"
+#include "core/ports/hotkeysystem.h"
 
 // For sessions without a way to grab keys system-wide (Wayland without
 // XWayland): every registration is refused, so the rest of the program runs

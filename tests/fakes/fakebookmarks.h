@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bookmarks.h"
+#include "core/ports/bookmarks.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogs.h"
+#include "core/ports/dialogs.h"
 
 // Answers panels and alerts as a test says, and records what was shown.
 class FakeDialogs : public Dialogs {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/hotkeysystem.h"
-#include "platform/systemlog.h"
+#include "core/ports/hotkeysystem.h"
+#include "core/ports/systemlog.h"
 
 #include <QMap>
 #include <QSet>

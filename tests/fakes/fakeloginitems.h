@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/loginitems.h"
+#include "core/ports/loginitems.h"
 
 class FakeLoginItems : public LoginItems {
 public:

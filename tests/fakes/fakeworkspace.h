@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/workspace.h"
+#include "core/ports/workspace.h"
 
 #include <QStringList>
 

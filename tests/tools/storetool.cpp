@@ -15,10 +15,10 @@
 //   storetool <data-folder> save-loop <seed>
 //       adds and edits forever, saving each time (for kill tests).
 #include "core/json/jsoncodec.h"
+#include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
-#include "platform/dialogs.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"

@@ -1,9 +1,9 @@
 #include "core/destinations/destinationparser.h"
 
+#include "core/ports/bookmarks.h"
+#include "core/ports/pasteboard.h"
 #include "core/support/paths.h"
 #include "core/support/textunits.h"
-#include "platform/bookmarks.h"
-#include "platform/pasteboard.h"
 
 #include <QFileInfo>
 #include <QSet>

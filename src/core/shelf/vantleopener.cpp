@@ -1,9 +1,9 @@
 #include "core/shelf/vantleopener.h"
 
+#include "core/ports/dialogs.h"
+#include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
 #include "core/support/platformtexts.h"
-#include "platform/dialogs.h"
-#include "platform/workspace.h"
 
 #include <QFileInfo>
 

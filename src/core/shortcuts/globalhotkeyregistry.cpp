@@ -1,8 +1,8 @@
 #include "core/shortcuts/globalhotkeyregistry.h"
 
+#include "core/ports/hotkeysystem.h"
+#include "core/ports/systemlog.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
-#include "platform/hotkeysystem.h"
-#include "platform/systemlog.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,10 +1,10 @@
 #include "core/store/datafileswitch.h"
 
+#include "core/ports/bookmarks.h"
+#include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
-#include "platform/bookmarks.h"
-#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/store/libraryfile.h"
 
+#include "core/ports/bookmarks.h"
 #include "core/store/librarymerge.h"
 #include "core/support/atomicfile.h"
-#include "platform/bookmarks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "core/store/librarystore.h"
 
 #include "core/destinations/destinationparser.h"
+#include "core/ports/bookmarks.h"
+#include "core/ports/dialogs.h"
 #include "core/store/librarymerge.h"
 #include "core/store/preferences.h"
 #include "core/support/atomicfile.h"
 #include "core/support/clock.h"
 #include "core/support/serialqueue.h"
-#include "platform/bookmarks.h"
-#include "platform/dialogs.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

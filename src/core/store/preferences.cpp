@@ -2,9 +2,9 @@
 
 #include "core/json/jsoncodec.h"
 #include "core/json/jsonscalars.h"
+#include "core/ports/defaultsstore.h"
+#include "core/ports/loginitems.h"
 #include "core/store/syncedpreferences.h"
-#include "platform/defaultsstore.h"
-#include "platform/loginitems.h"
 
 #include <QRegularExpression>
 #include <QUuid>

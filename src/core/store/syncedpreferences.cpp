@@ -1,9 +1,9 @@
 #include "core/store/syncedpreferences.h"
 
 #include "core/json/jsoncodec.h"
+#include "core/ports/defaultsstore.h"
 #include "core/store/preferencekeys.h"
 #include "core/store/preferences.h"
-#include "platform/defaultsstore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/loginitems.h"
+#include "core/ports/loginitems.h"
 
 // Launch at login through an XDG autostart entry
 // (~/.config/autostart/com.morvane.Dodazev.desktop) that starts this program.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/workspace.h"
+#include "core/ports/workspace.h"
 
 // Opening through GIO: the default application for a URI (mimeapps.list and
 // the desktop files of the XDG data folders decide), a desktop file's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bookmarks.h"
+#include "core/ports/bookmarks.h"
 
 // Bookmarks in our own byte form: a tag, a version, the item's device and inode
 // numbers and its absolute path. Resolving finds the item at its path; when the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/systemlog.h"
+#include "core/ports/systemlog.h"
 
 // The system log through syslog(3), as "dodazev", at notice level.
 class SyslogSystemLog : public SystemLog {

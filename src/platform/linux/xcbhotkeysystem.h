@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/hotkeysystem.h"
+#include "core/ports/hotkeysystem.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>

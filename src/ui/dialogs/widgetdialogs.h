@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogs.h"
+#include "core/ports/dialogs.h"
 
 #include <QList>
 #include <QObject>
