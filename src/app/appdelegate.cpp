@@ -59,7 +59,6 @@ void AppDelegate::finishLaunching()
     Appearance::apply(m_preferences.appearance());
     buildMainMenu();
 
-    const QPointer<AppDelegate> weak(this);
     m_shelf = std::make_unique<ShelfController>(
         ShelfController::Services{m_store, m_preferences, m_platform.workspace, m_platform.dialogs,
                                   m_platform.icons, m_platform.windows, m_parser},

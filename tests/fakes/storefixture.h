@@ -12,9 +12,10 @@
 
 #include <memory>
 
-// A library store over real files in a temporary folder, with in-memory
-// preferences, a fixed clock and dialogs that answer as a test says.
-struct StoreFixture {
+// What a library store runs on in tests: a temporary folder for real files,
+// in-memory preferences, real bookmarks, a fixed clock and dialogs that answer
+// as a test says.
+struct StoreServicesFixture {
     QTemporaryDir dir;
     MemoryDefaultsStore defaults;
     FakeLoginItems login;
@@ -22,9 +23,14 @@ struct StoreFixture {
     InodeBookmarks bookmarks;
     FakeDialogs dialogs;
     FakeClock clock;
-    LibraryStore store{
-        LibraryStore::Services{preferences, bookmarks, dialogs, clock},
-        LibraryStore::Options{dir.filePath(QStringLiteral("data")), std::chrono::hours(1)}};
+
+    LibraryStore::Services services() { return {preferences, bookmarks, dialogs, clock}; }
+};
+
+// A library store over those services, started at once.
+struct StoreFixture : StoreServicesFixture {
+    LibraryStore store{services(), LibraryStore::Options{dir.filePath(QStringLiteral("data")),
+                                                         std::chrono::hours(1)}};
 
     // Adds one Vantle with the detected name of its target.
     Vantle add(const QString &target, VantleKind kind)

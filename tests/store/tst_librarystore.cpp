@@ -1,11 +1,7 @@
 #include "core/json/jsoncodec.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
-#include "fakes/fakeclock.h"
-#include "fakes/fakedialogs.h"
-#include "fakes/fakeloginitems.h"
-#include "platform/linux/inodebookmarks.h"
-#include "platform/memorydefaultsstore.h"
+#include "fakes/storefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One store with in-memory preferences, a fixed clock, real bookmarks and real
-// files in a temporary folder.
-struct Fixture {
-    QTemporaryDir dir;
-    MemoryDefaultsStore defaults;
-    FakeLoginItems login;
-    Preferences preferences{defaults, login};
-    InodeBookmarks bookmarks;
-    FakeDialogs dialogs;
-    FakeClock clock;
+// One store over the test services, started when a test has prepared its files.
+struct Fixture : StoreServicesFixture {
     std::unique_ptr<LibraryStore> store;
     int changes = 0;
 
@@ -39,8 +27,7 @@ struct Fixture {
     void start()
     {
         store = std::make_unique<LibraryStore>(
-            LibraryStore::Services{preferences, bookmarks, dialogs, clock},
-            LibraryStore::Options{folder(), std::chrono::milliseconds(50)});
+            services(), LibraryStore::Options{folder(), std::chrono::milliseconds(50)});
         // Like the application, connect after the start: the first load's
         // notification reaches nobody.
         QObject::connect(store.get(), &LibraryStore::changed, [this] { ++changes; });

@@ -26,6 +26,12 @@ QColor Palette::rgb(double red, double green, double blue)
     return QColor::fromRgbF(float(red), float(green), float(blue));
 }
 
+QColor Palette::color(const RgbColor &color)
+{
+    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue),
+                            float(color.alpha));
+}
+
 QColor Palette::withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(float(alpha));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/rgbcolor.h"
 #include "core/store/settingenumerations.h"
 
 #include <QColor>
@@ -38,6 +39,8 @@ struct Palette {
     static QColor blend(const QColor &from, const QColor &towards, double fraction);
     static QColor grey(double white, double alpha = 1);
     static QColor rgb(double red, double green, double blue);
+    // A stored colour, alpha included.
+    static QColor color(const RgbColor &color);
     static QColor withAlpha(QColor color, double alpha);
 
     static QColor systemBlue();

@@ -118,10 +118,7 @@ bool ShelfController::isShown() const
 
 bool ShelfController::isKey() const
 {
-    // The window with the keyboard focus; QApplication's active window can lag
-    // behind it after another program had the focus.
-    return m_panel->isVisible() && m_panel->windowHandle() &&
-           QGuiApplication::focusWindow() == m_panel->windowHandle();
+    return m_panel->holdsKeyboardFocus();
 }
 
 void ShelfController::rebuild()
@@ -216,7 +213,7 @@ void ShelfController::updateOverlayPresentation(bool center)
         m_overlay.hide();
         return;
     }
-    m_overlay.cover(*screen, ShelfWindow::qColor(preferences.accentColor()),
+    m_overlay.cover(*screen, Palette::color(preferences.accentColor()),
                     preferences.frameTransparency(), Appearance::isDark());
     if (center && !preferences.shelfFrame() && !preferences.shelfOrigin()) {
         const QRect visible = screen->availableGeometry();

@@ -1,13 +1,13 @@
 #include "ui/shelf/shelfkeymonitor.h"
 
 #include "core/shelf/shelfcontent.h"
+#include "ui/shelf/shelfwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWidget>
-#include <QWindow>
 
-ShelfKeyMonitor::ShelfKeyMonitor(QWidget &window, const ShelfContent &content, QObject *parent)
+ShelfKeyMonitor::ShelfKeyMonitor(const ShelfWindow &window, const ShelfContent &content,
+                                 QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_content(content)
@@ -41,10 +41,7 @@ bool ShelfKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 
 bool ShelfKeyMonitor::handle(const QKeyEvent &event)
 {
-    // Only while the shelf holds the keyboard focus; QApplication's active
-    // window can lag behind the focus after another program had it.
-    if (!m_window.isVisible() || !m_window.windowHandle() ||
-        QGuiApplication::focusWindow() != m_window.windowHandle())
+    if (!m_window.holdsKeyboardFocus())
         return false;
     const bool selected = m_content.keyboardIndex().has_value();
     switch (event.key()) {

@@ -3,8 +3,8 @@
 #include <QObject>
 
 class QKeyEvent;
-class QWidget;
 class ShelfContent;
+class ShelfWindow;
 
 // The shelf's keys wherever the focus is inside its window (the filter field
 // keeps the focus while the arrows move through the tiles): Return, Escape,
@@ -14,7 +14,8 @@ class ShelfKeyMonitor : public QObject {
     Q_OBJECT
 
 public:
-    ShelfKeyMonitor(QWidget &window, const ShelfContent &content, QObject *parent = nullptr);
+    ShelfKeyMonitor(const ShelfWindow &window, const ShelfContent &content,
+                    QObject *parent = nullptr);
     ~ShelfKeyMonitor() override;
 
     void install();
@@ -34,7 +35,7 @@ protected:
 private:
     bool handle(const QKeyEvent &event);
 
-    QWidget &m_window;
+    const ShelfWindow &m_window;
     const ShelfContent &m_content;
     bool m_installed = false;
 };

@@ -5,7 +5,6 @@
 #include "core/store/preferences.h"
 #include "ui/shelf/palette.h"
 #include "ui/shelf/qtfontmetrics.h"
-#include "ui/shelf/shelfwindow.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QFontDatabase>
@@ -88,7 +87,7 @@ void ShelfLayout::apply(VantleCollectionView &collection, const QColor &headerCo
         std::optional<QColor> tint;
         if (const std::optional<QString> &key = m_content.groupColorKey(group)) {
             if (const std::optional<RgbColor> color = m_preferences.groupColor(*key))
-                tint = ShelfWindow::qColor(*color);
+                tint = Palette::color(*color);
         }
         tints << tint;
     }

@@ -37,12 +37,6 @@ double windowRadius(VisualStyle style)
 
 } // namespace
 
-QColor ShelfWindow::qColor(const RgbColor &color)
-{
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue),
-                            float(color.alpha));
-}
-
 ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &preferences,
                          WindowSystem &windows)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -172,7 +166,7 @@ void ShelfWindow::updateOpaqueBase(QScreen *screen)
         const QRectF area = QRectF(screen->geometry()).translated(-QPointF(pos()));
         QLinearGradient gradient(area.topLeft(), area.bottomRight());
         QGradientStops stops = FullScreenOverlayView::gradientStops(
-            qColor(preferences.accentColor()), preferences.frameTransparency(),
+            Palette::color(preferences.accentColor()), preferences.frameTransparency(),
             Appearance::isDark());
         for (QGradientStop &stop : stops)
             stop.second.setAlphaF(1);
@@ -205,6 +199,13 @@ void ShelfWindow::refreshButtonImages(bool pinned)
         button->setIcon(QIcon(QPixmap::fromImage(image)));
         button->setIconSize(QSize(int(side), int(side)));
     }
+}
+
+bool ShelfWindow::holdsKeyboardFocus() const
+{
+    // Asked of the focus window: QApplication's active window can lag behind it
+    // after another program had the focus.
+    return isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
 }
 
 void ShelfWindow::layoutPanes()

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/store/rgbcolor.h"
 #include "ui/shelf/panebackdropview.h"
 
-#include <QColor>
 #include <QWidget>
 
 class DropView;
@@ -36,6 +34,8 @@ public:
     // Without a compositor nothing shows through: what would have been seen
     // is painted, and the corners are cut off.
     void updateOpaqueBase(QScreen *screen);
+    // Shown and the window with the keyboard focus.
+    bool holdsKeyboardFocus() const;
 
     DropView *root() const { return m_root; }
     ShelfDragView *topBar() const { return m_topBar; }
@@ -50,8 +50,6 @@ public:
     QToolButton *moreButton() const { return m_moreButton; }
     ShelfSidebarView *sidebar() const { return m_sidebar; }
     VantleCollectionView *collection() const { return m_collection; }
-
-    static QColor qColor(const RgbColor &color);
 
 private:
     QToolButton *makeButton(const QString &symbol, const QString &toolTip, int width);
