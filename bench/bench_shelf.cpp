@@ -9,11 +9,8 @@
 #include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
-#include "core/ports/loginitems.h"
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/shelfgeometry.h"
-#include "core/store/preferences.h"
-#include "platform/memorydefaultsstore.h"
 #include "ui/shelf/qtfontmetrics.h"
 
 #include <QFontDatabase>
@@ -34,11 +31,8 @@ QFont labelFont()
 void keystroke(benchmark::State &state, PresentationMode presentation, const QString &first,
                const QString &second)
 {
-    MemoryDefaultsStore defaults;
-    BenchSupport::NoLoginItems login;
-    Preferences preferences(defaults, login);
-    preferences.setPresentation(presentation);
-    ShelfContent content(preferences);
+    ShelfContent content;
+    content.setOptions({.presentation = presentation});
     content.setItems(generatedLibrary(int(state.range(0))).items);
     const QFont font = labelFont();
     const QtFontMetrics metrics(font);
@@ -86,10 +80,7 @@ void BM_KeystrokeGridSelective(benchmark::State &state)
 // The first layout of a library, every name wrapped (nothing cached).
 void BM_FirstGridLayout(benchmark::State &state)
 {
-    MemoryDefaultsStore defaults;
-    BenchSupport::NoLoginItems login;
-    Preferences preferences(defaults, login);
-    ShelfContent content(preferences);
+    ShelfContent content;
     content.setItems(generatedLibrary(int(state.range(0))).items);
     content.rebuildItems(QString());
     const QtFontMetrics metrics(labelFont());

@@ -10,8 +10,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The content follows the preferences as the shelf makes it follow them.
 struct Fixture : FakePreferences {
-    ShelfContent content{preferences};
+    ShelfContent content;
+
+    Fixture()
+    {
+        content.setOptions(ShelfOptions::from(preferences));
+        QObject::connect(&preferences, &Preferences::changed,
+                         [this] { content.setOptions(ShelfOptions::from(preferences)); });
+    }
+    void applyStartupView()
+    {
+        content.applyStartupView(preferences.startupView(), preferences.lastFilter());
+    }
 
     QStringList shown(const QString &filter, const QString &text = QString())
     {
@@ -291,18 +303,17 @@ void TestShelfContent::chooseAndStartup()
     QVERIFY(!f.content.chooseSidebarEntry(divider));
     QVERIFY(f.content.chooseSidebarEntry(divider + 1));
     QCOMPARE(f.content.currentFilter(), u"tag:Work"_s);
-    QCOMPARE(f.preferences.lastFilter(), u"tag:Work"_s);
     QCOMPARE(f.content.selectedSidebarRow(), std::optional<qsizetype>(divider + 1));
 
-    f.content.applyStartupView();
+    f.preferences.setLastFilter(f.content.currentFilter());
+    f.applyStartupView();
     QCOMPARE(f.content.currentFilter(), u"all"_s);
     f.preferences.setStartupView(StartupView::Recent);
-    f.content.applyStartupView();
+    f.applyStartupView();
     QCOMPARE(f.content.currentFilter(), u"recent"_s);
     f.preferences.setStartupView(StartupView::Last);
-    f.content.applyStartupView();
+    f.applyStartupView();
     QCOMPARE(f.content.currentFilter(), u"tag:Work"_s);
-    QCOMPARE(f.preferences.lastFilter(), u"tag:Work"_s); // the startup view does not write it
 
     f.content.setCurrentFilter(u"tag:Gone"_s);
     QCOMPARE(f.content.selectedSidebarRow(), std::nullopt);

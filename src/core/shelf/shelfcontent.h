@@ -1,64 +1,73 @@
 #pragma once
 
-#include "core/model/sidebarentry.h"
 #include "core/model/vantlegroup.h"
 #include "core/shelf/labellinecache.h"
+#include "core/shelf/searchindex.h"
+#include "core/shelf/shelfarrangement.h"
+#include "core/shelf/shelffilter.h"
 #include "core/shelf/shelfgeometry.h"
+#include "core/shelf/shelfoptions.h"
+#include "core/shelf/sidebarmodel.h"
 
 #include <QList>
 #include <QRectF>
 #include <QUrl>
 
 #include <optional>
-#include <string>
 #include <vector>
 
 class FontMetrics;
-class Preferences;
 
 // What the shelf shows, without any window: the sidebar rows, the filter, the
 // Vantles shown and their sections, and the keyboard selection. The window
-// feeds it the library, the filter text and key presses, and draws the result.
+// feeds it the library, the settings it reads, the filter text and key
+// presses, and draws the result.
 class ShelfContent {
 public:
-    explicit ShelfContent(Preferences &preferences);
+    // Take effect with the next rebuild of the sidebar or the items.
+    void setOptions(ShelfOptions options) { m_options = std::move(options); }
+    const ShelfOptions &options() const { return m_options; }
 
     // The store's items, in library order. Prepares what every keystroke
     // needs (search texts, sort keys) once a library change.
     void setItems(const QList<Vantle> &items);
     const QList<Vantle> &items() const { return m_items; }
 
-    void rebuildSidebar();
-    const QList<SidebarEntry> &sidebarEntries() const { return m_sidebarEntries; }
+    void rebuildSidebar() { m_sidebar.rebuild(m_options); }
+    const QList<SidebarEntry> &sidebarEntries() const { return m_sidebar.entries(); }
     // The row whose id is the current filter, if any.
-    std::optional<qsizetype> selectedSidebarRow() const;
+    std::optional<qsizetype> selectedSidebarRow() const { return m_sidebar.rowOf(currentFilter()); }
 
-    const QString &currentFilter() const { return m_currentFilter; }
-    void setCurrentFilter(const QString &filter) { m_currentFilter = filter; }
+    // The filter in its stored text form.
+    const QString &currentFilter() const { return m_filter.id(); }
+    void setCurrentFilter(const QString &filter) { m_filter = ShelfFilter::fromId(filter); }
     // The user picked a row: a separator is refused; otherwise the filter
-    // changes and is remembered as the last filter. Rebuild the items after.
+    // changes (the caller remembers it as the last filter). Rebuild the items after.
     bool chooseSidebarEntry(qsizetype row);
     // Each showing: the filter the startup view asks for, no selection.
-    void applyStartupView();
+    void applyStartupView(StartupView view, const QString &lastFilter);
 
     void rebuildItems(const QString &filterText);
 
     // The Vantles shown, in display order across sections (a Vantle can be
     // shown twice, under two tags).
-    qsizetype displayedCount() const { return qsizetype(m_displayed.size()); }
+    qsizetype displayedCount() const { return qsizetype(m_shown.displayed.size()); }
     const Vantle &displayedVantle(qsizetype index) const
     {
-        return m_items[m_displayed[size_t(index)]];
+        return m_items[m_shown.displayed[size_t(index)]];
     }
 
     // The sections; none means one untitled section of everything shown.
-    qsizetype groupCount() const { return m_groups.size(); }
-    const QString &groupTitle(qsizetype group) const { return m_groups[group].title; }
+    qsizetype groupCount() const { return m_shown.groups.size(); }
+    const QString &groupTitle(qsizetype group) const { return m_shown.groups[group].title; }
     const std::optional<QString> &groupColorKey(qsizetype group) const
     {
-        return m_groups[group].colorKey;
+        return m_shown.groups[group].colorKey;
     }
-    qsizetype groupSize(qsizetype group) const { return qsizetype(m_groups[group].items.size()); }
+    qsizetype groupSize(qsizetype group) const
+    {
+        return qsizetype(m_shown.groups[group].items.size());
+    }
     QList<VantleGroup> groups() const;
 
     // One section a group, or one untitled section of everything shown.
@@ -89,44 +98,17 @@ public:
     std::optional<Vantle> vantle(const QUuid &id) const;
 
 private:
-    bool passesTextTest(qsizetype item, const std::string &query) const;
-    bool passesFilter(const Vantle &vantle) const;
-
-    // A group of the shown Vantles, as positions in the library.
-    struct Group {
-        QString title;
-        std::vector<qsizetype> items;
-        std::optional<QString> colorKey;
-    };
-
-    std::vector<qsizetype> orderedKept(const std::vector<char> &kept,
-                                       const std::vector<qsizetype> &order) const;
-
-    Preferences &m_preferences;
+    ShelfOptions m_options;
     QList<Vantle> m_items;
+    SearchIndex m_index;
+    SidebarModel m_sidebar;
+    ShelfFilter m_filter;
+    ShelfArrangement m_shown;
+    std::optional<qsizetype> m_keyboardIndex;
     // Wrapped line counts by library position for m_lineWidth and m_lineFont
     // (0: not known yet), backed by a cache by name that outlives the library.
     std::vector<int> m_lineCounts;
     double m_lineWidth = -1;
     QString m_lineFont;
     LabelLineCache m_lineCache;
-    // Library positions sorted once a library change: by name, by kind and
-    // name, by manual order (each stable), so a keystroke only picks.
-    std::vector<qsizetype> m_byName;
-    std::vector<qsizetype> m_byType;
-    std::vector<qsizetype> m_byManualOrder;
-    // Per library position: its name's place in name order (equal names, equal ranks).
-    std::vector<qsizetype> m_nameRank;
-    // Per item: lower-cased, NFC-normalised UTF-8 of name, target, tags
-    // joined with spaces and notes, each ended by '\0', in one buffer.
-    std::string m_searchText;
-    std::vector<size_t> m_searchOffsets;
-
-    // Every tag path and its ancestors, sorted; none until the sidebar needs them.
-    std::optional<QStringList> m_tagPaths;
-    QList<SidebarEntry> m_sidebarEntries;
-    QString m_currentFilter = QStringLiteral("all");
-    std::vector<qsizetype> m_displayed;
-    QList<Group> m_groups;
-    std::optional<qsizetype> m_keyboardIndex;
 };

@@ -31,7 +31,6 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     : QObject(parent)
     , m_services(services)
     , m_options(options)
-    , m_content(services.preferences)
     , m_opener(services.store, services.workspace, services.dialogs)
     , m_layout(m_content, services.preferences)
 {
@@ -142,6 +141,7 @@ void ShelfController::rebuildNow()
     // A library that has not changed keeps its prepared search texts and orders.
     if (!m_content.items().isSharedWith(m_services.store.items()))
         m_content.setItems(m_services.store.items());
+    m_content.setOptions(ShelfOptions::from(m_services.preferences));
     m_content.rebuildSidebar();
     m_sidebar->setEntries(m_content.sidebarEntries(), m_content.selectedSidebarRow(),
                           Palette::current(m_services.preferences),
@@ -241,7 +241,8 @@ void ShelfController::toggleShelf()
     }
     m_content.clearKeyboardSelection();
     m_collection->setSelection(std::nullopt);
-    m_content.applyStartupView();
+    m_content.applyStartupView(m_services.preferences.startupView(),
+                               m_services.preferences.lastFilter());
     rebuildNow();
     if (!m_frame->hasRestored())
         m_frame->restore();
@@ -353,6 +354,8 @@ void ShelfController::sidebarRowChosen(qsizetype row)
 {
     if (!m_content.chooseSidebarEntry(row))
         return;
+    // Remembered, not a settings change: nothing rebuilds from it.
+    m_services.preferences.setLastFilter(m_content.currentFilter());
     m_content.rebuildItems(m_search->text());
     afterContentChange();
 }
