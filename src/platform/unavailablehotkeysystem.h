@@ -7,10 +7,10 @@
 // and the shelf is still reached from the tray and the launcher.
 class UnavailableHotKeySystem : public HotKeySystem {
 public:
-    // No global-shortcut service in this session.
-    static constexpr int noServiceStatus = -1;
-
-    int registerHotKey(quint32, quint32, quint32, quint32) override { return noServiceStatus; }
+    Registration registerHotKey(quint32, quint32, quint32, quint32) override
+    {
+        return {Status::Unavailable};
+    }
     void unregisterHotKey(quint32) override {}
     void setHandler(Handler) override {}
 };

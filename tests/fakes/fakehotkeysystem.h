@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // Hot keys kept in a map; a combination listed in `refused` is answered with
-// `refusalStatus`. Records every call, so tests see what reached the system.
+// `refusal`. Records every call, so tests see what reached the system.
 class FakeHotKeySystem : public HotKeySystem {
 public:
     struct Combination {
@@ -17,14 +17,15 @@ public:
         friend bool operator==(const Combination &, const Combination &) = default;
     };
 
-    int registerHotKey(quint32 signature, quint32 id, quint32 keyCode, quint32 modifiers) override
+    Registration registerHotKey(quint32 signature, quint32 id, quint32 keyCode,
+                                quint32 modifiers) override
     {
         calls << QStringLiteral("register %1").arg(id);
         signatures.insert(id, signature);
         if (refused.contains({keyCode, modifiers}))
-            return refusalStatus;
+            return refusal;
         registered.insert(id, {keyCode, modifiers});
-        return noErr;
+        return {};
     }
 
     void unregisterHotKey(quint32 id) override
@@ -38,15 +39,13 @@ public:
     void refuse(quint32 keyCode, quint32 modifiers) { refused.insert({keyCode, modifiers}); }
 
     // What the system does when the user presses the combination of `id`.
-    int press(quint32 signature, quint32 id)
-    {
-        return handler ? handler(signature, id) : eventNotHandledErr;
-    }
+    // True when the handler took the press.
+    bool press(quint32 signature, quint32 id) { return handler && handler(signature, id); }
 
     QMap<quint32, Combination> registered;
     QMap<quint32, quint32> signatures;
     QSet<std::pair<quint32, quint32>> refused;
-    int refusalStatus = 10;
+    Registration refusal{Status::Refused, 10};
     QStringList calls;
     Handler handler;
 };

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void registersAndDispatchesLater();
     void disabledShortcutFreesTheIdentifier();
     void reRegisteringReplaces();
+    void refusedRegistrationLogsOnce_data();
     void refusedRegistrationLogsOnce();
     void suspendedRegistrationsWaitForResume();
     void resumeThatFailsDropsTheIdentifier();
@@ -71,7 +72,7 @@ void TestGlobalHotKeyRegistry::registersAndDispatchesLater()
     QCOMPARE(system.registered.value(1), (FakeHotKeySystem::Combination{44, 256}));
     QCOMPARE(system.signatures.value(1), vntl);
 
-    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
+    QVERIFY(system.press(vntl, 1));
     // Never inside the system's event handling: the action runs from the event loop.
     QCOMPARE(fired.counts.value(1), 0);
     QTRY_COMPARE(fired.counts.value(1), 1);
@@ -85,7 +86,7 @@ void TestGlobalHotKeyRegistry::disabledShortcutFreesTheIdentifier()
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::disabled(), fired.actionFor(1)));
     QVERIFY(!system.registered.contains(1));
-    QCOMPARE(system.press(vntl, 1), HotKeySystem::eventNotHandledErr);
+    QVERIFY(!system.press(vntl, 1));
     // Key code and mask without a label are no shortcut either.
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut{44, 256, QString()}, fired.actionFor(1)));
     QVERIFY(system.registered.isEmpty());
@@ -102,19 +103,40 @@ void TestGlobalHotKeyRegistry::reRegisteringReplaces()
     QCOMPARE(system.calls, (QStringList{u"register 2"_s, u"unregister 2"_s, u"register 2"_s}));
 }
 
+void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce_data()
+{
+    QTest::addColumn<HotKeySystem::Status>("status");
+    QTest::addColumn<int>("serverError");
+    QTest::addColumn<QString>("line");
+
+    using Status = HotKeySystem::Status;
+    QTest::newRow("held by this program under another id")
+        << Status::AlreadyHeld << 0
+        << u"Dodazev could not register global shortcut ⌘/ (status -9878)"_s;
+    QTest::newRow("refused by the display server")
+        << Status::Refused << 10 << u"Dodazev could not register global shortcut ⌘/ (status 10)"_s;
+    QTest::newRow("no such key") << Status::NoSuchKey << 0
+                                 << u"Dodazev could not register global shortcut ⌘/ (status -2)"_s;
+    QTest::newRow("no hot keys in this session")
+        << Status::Unavailable << 0
+        << u"Dodazev could not register global shortcut ⌘/ (status -1)"_s;
+}
+
 void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce()
 {
+    QFETCH(HotKeySystem::Status, status);
+    QFETCH(int, serverError);
+    QFETCH(QString, line);
     Fixture f;
     auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut{44, 256, u"old"_s}, fired.actionFor(1)));
     system.refuse(44, 256);
-    system.refusalStatus = -9878;
+    system.refusal = {status, serverError};
     QVERIFY(!registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
-    QCOMPARE(log.lines,
-             QStringList{u"Dodazev could not register global shortcut ⌘/ (status -9878)"_s});
+    QCOMPARE(log.lines, QStringList{line});
     // The earlier registration is gone too: nothing is stored for the identifier.
     QVERIFY(system.registered.isEmpty());
-    QCOMPARE(system.press(vntl, 1), HotKeySystem::eventNotHandledErr);
+    QVERIFY(!system.press(vntl, 1));
 }
 
 void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
@@ -133,8 +155,8 @@ void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()
     // In ascending identifier order, whatever order they were registered in.
     QCOMPARE(system.calls, (QStringList{u"register 1"_s, u"register 2"_s}));
     QCOMPARE(system.registered.keys(), (QList<quint32>{1, 2}));
-    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
-    QCOMPARE(system.press(vntl, 2), HotKeySystem::noErr);
+    QVERIFY(system.press(vntl, 1));
+    QVERIFY(system.press(vntl, 2));
     QTRY_COMPARE(fired.counts.value(1), 1);
     QTRY_COMPARE(fired.counts.value(2), 1);
 }
@@ -185,7 +207,7 @@ void TestGlobalHotKeyRegistry::probe()
     QCOMPARE(registry.isAvailable(KeyboardShortcut{49, 768, u"⇧⌘Space"_s}), available);
     QCOMPARE(system.calls, calls);
     QVERIFY(system.registered.isEmpty());
-    QCOMPARE(system.press(vntl, GlobalHotKeyRegistry::probeId), HotKeySystem::eventNotHandledErr);
+    QVERIFY(!system.press(vntl, GlobalHotKeyRegistry::probeId));
     // A disabled shortcut is available without asking the system.
     system.calls.clear();
     QVERIFY(registry.isAvailable(KeyboardShortcut::disabled()));
@@ -207,7 +229,7 @@ void TestGlobalHotKeyRegistry::foreignOrUnknownPressesAreNotHandled()
     Fixture f;
     auto &[system, log, registry, fired] = f;
     QVERIFY(registry.registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
-    QCOMPARE(system.press(signature, id), HotKeySystem::eventNotHandledErr);
+    QVERIFY(!system.press(signature, id));
     QCoreApplication::processEvents();
     QVERIFY(fired.counts.isEmpty());
 }
@@ -270,7 +292,7 @@ void TestGlobalHotKeyRegistry::actionQueuedBeforeDestructionDoesNotRun()
     Fired fired;
     auto registry = std::make_unique<GlobalHotKeyRegistry>(system, log);
     QVERIFY(registry->registerShortcut(1, KeyboardShortcut::showDefault(), fired.actionFor(1)));
-    QCOMPARE(system.press(vntl, 1), HotKeySystem::noErr);
+    QVERIFY(system.press(vntl, 1));
     registry.reset();
     QCoreApplication::processEvents();
     QVERIFY(fired.counts.isEmpty());

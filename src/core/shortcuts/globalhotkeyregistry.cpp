@@ -48,11 +48,12 @@ bool GlobalHotKeyRegistry::registerShortcut(quint32 id, const KeyboardShortcut &
         return true;
     }
 
-    const int status = m_system.registerHotKey(signature, id, shortcut.keyCode, shortcut.modifiers);
-    if (status != HotKeySystem::noErr) {
+    const HotKeySystem::Registration registration =
+        m_system.registerHotKey(signature, id, shortcut.keyCode, shortcut.modifiers);
+    if (!registration.succeeded()) {
         m_log.write(
             u"Dodazev could not register global shortcut %1 (status %2)"_s.arg(shortcut.label)
-                .arg(status));
+                .arg(registration.logNumber()));
         return false;
     }
     m_references.insert(id);
@@ -100,16 +101,16 @@ void GlobalHotKeyRegistry::setSuspended(bool suspended)
     }
 }
 
-int GlobalHotKeyRegistry::handleHotKey(quint32 eventSignature, quint32 id)
+bool GlobalHotKeyRegistry::handleHotKey(quint32 eventSignature, quint32 id)
 {
     if (eventSignature != signature)
-        return HotKeySystem::eventNotHandledErr;
+        return false;
     const auto found = m_actions.constFind(id);
     if (found == m_actions.cend())
-        return HotKeySystem::eventNotHandledErr;
+        return false;
     // Run later on the main thread, never inside the system's event handling;
     // dropped if the registry is gone by then.
     QMetaObject::invokeMethod(
         this, [action = *found] { action(); }, Qt::QueuedConnection);
-    return HotKeySystem::noErr;
+    return true;
 }

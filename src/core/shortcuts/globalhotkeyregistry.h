@@ -45,9 +45,9 @@ public:
     void setSuspended(bool suspended);
     bool isSuspended() const { return m_suspended; }
 
-    // The system's event handler: answers HotKeySystem::noErr when the press was
-    // ours and its action is queued, else eventNotHandledErr.
-    int handleHotKey(quint32 eventSignature, quint32 id);
+    // The system's event handler: true when the press was ours and its action
+    // is queued.
+    bool handleHotKey(quint32 eventSignature, quint32 id);
 
 private:
     HotKeySystem &m_system;

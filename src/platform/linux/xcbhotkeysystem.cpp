@@ -71,20 +71,20 @@ QList<quint16> XcbHotKeySystem::variants(quint16 modifiers) const
             quint16(modifiers | lockMask | m_numLockMask)};
 }
 
-int XcbHotKeySystem::registerHotKey(quint32 signature, quint32 id, quint32 keyCode,
-                                    quint32 modifiers)
+HotKeySystem::Registration XcbHotKeySystem::registerHotKey(quint32 signature, quint32 id,
+                                                           quint32 keyCode, quint32 modifiers)
 {
     unregisterHotKey(id);
     const auto keysym = MacOSKeyMap::keysym(keyCode);
     if (!keysym)
-        return noSuchKeyStatus;
+        return {Status::NoSuchKey};
     XcbReply<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(m_symbols, *keysym), &std::free);
     if (!keycodes || *keycodes == XCB_NO_SYMBOL)
-        return noSuchKeyStatus;
+        return {Status::NoSuchKey};
     const Grab grab{signature, *keycodes, MacOSKeyMap::x11Modifiers(modifiers)};
     for (const Grab &held : std::as_const(m_grabs)) {
         if (held.keycode == grab.keycode && held.modifiers == grab.modifiers)
-            return eventHotKeyExistsErr;
+            return {Status::AlreadyHeld};
     }
 
     // Grab every lock-state variant, then check each request: X answers a
@@ -93,21 +93,21 @@ int XcbHotKeySystem::registerHotKey(quint32 signature, quint32 id, quint32 keyCo
     for (const quint16 variant : variants(grab.modifiers))
         cookies << xcb_grab_key_checked(m_connection, 1, m_root, variant, grab.keycode,
                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    int status = noErr;
+    std::optional<int> refusal;
     for (const xcb_void_cookie_t cookie : std::as_const(cookies)) {
         XcbReply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie), &std::free);
-        if (error && status == noErr)
-            status = error->error_code;
+        if (error && !refusal)
+            refusal = error->error_code;
     }
-    if (status != noErr) {
+    if (refusal) {
         // Release whatever variants did succeed; ungrabbing a key held by
         // another client changes nothing for that client.
         ungrab(grab);
         xcb_flush(m_connection);
-        return status;
+        return {Status::Refused, *refusal};
     }
     m_grabs.insert(id, grab);
-    return noErr;
+    return {};
 }
 
 void XcbHotKeySystem::ungrab(const Grab &grab)

@@ -18,17 +18,15 @@ typedef struct _XCBKeySymbols xcb_key_symbols_t;
 // user time, so a window the handler activates may take the focus.
 class XcbHotKeySystem : public HotKeySystem, public QAbstractNativeEventFilter {
 public:
-    // The macOS key code has no key on this keyboard map.
-    static constexpr int noSuchKeyStatus = -2;
-
     // `connection` is the application's own (Qt's), whose events the filter sees.
     XcbHotKeySystem(xcb_connection_t *connection, xcb_window_t root);
     ~XcbHotKeySystem() override;
 
-    // 0, or the X error code of a refused grab (10, BadAccess, when another
-    // client holds the combination), eventHotKeyExistsErr when this program
-    // holds it under another identifier, or noSuchKeyStatus.
-    int registerHotKey(quint32 signature, quint32 id, quint32 keyCode, quint32 modifiers) override;
+    // Refused carries the X error code (10, BadAccess, when another client
+    // holds the combination); NoSuchKey when this keyboard map has no key for
+    // the macOS key code.
+    Registration registerHotKey(quint32 signature, quint32 id, quint32 keyCode,
+                                quint32 modifiers) override;
     void unregisterHotKey(quint32 id) override;
     void setHandler(Handler handler) override { m_handler = std::move(handler); }
 
