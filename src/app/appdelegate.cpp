@@ -1,19 +1,17 @@
 #include "app/appdelegate.h"
 
+#include "app/incomingrouter.h"
 #include "app/interimcompanions.h"
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
-#include "platform/mimedatapasteboard.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
+#include "ui/tray/quickmenu.h"
 #include "ui/tray/trayicon.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -33,6 +31,7 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_parser(platform.bookmarks)
     , m_interim(std::make_unique<InterimCompanions>(m_store, platform.dialogs))
     , m_companions(m_interim.get())
+    , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser, *m_interim))
     , m_trayIcon(std::make_unique<TrayIcon>())
 {
     connect(m_trayIcon.get(), &TrayIcon::activated, this, &AppDelegate::toggleShelf);
@@ -52,28 +51,32 @@ AppDelegate::~AppDelegate()
 void AppDelegate::setCompanions(Companions &companions)
 {
     m_companions = &companions;
+    m_router->setCompanions(companions);
 }
 
 void AppDelegate::finishLaunching()
 {
     Appearance::apply(m_preferences.appearance());
-    buildMainMenu();
+    m_mainMenu = std::make_unique<MainMenu>();
+    connect(m_mainMenu.get(), &MainMenu::triggered, this, &AppDelegate::run);
 
     m_shelf = std::make_unique<ShelfController>(
         ShelfController::Services{m_store, m_preferences, m_platform.workspace, m_platform.dialogs,
                                   m_platform.icons, m_platform.windows, m_parser},
         ShelfController::Options{.rebuildWhenIdle = true});
-    connect(m_shelf.get(), &ShelfController::addRequested, this, &AppDelegate::handleIncoming);
-    connect(m_shelf.get(), &ShelfController::pasteRequested, this, &AppDelegate::pasteVantle);
+    m_router->setEditorParent(m_shelf->window());
+    connect(m_shelf.get(), &ShelfController::addRequested, m_router.get(), &IncomingRouter::handle);
+    connect(m_shelf.get(), &ShelfController::pasteRequested, m_router.get(),
+            &IncomingRouter::paste);
     connect(m_shelf.get(), &ShelfController::settingsRequested, this, &AppDelegate::showSettings);
     connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
     m_shelf->setMainMenus(m_mainMenu->menus());
     connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
             &ShelfController::toggleShelf);
-    connect(m_binder.get(), &ShortcutBinder::addPressed, this, &AppDelegate::addVantle);
-    connect(m_binder.get(), &ShortcutBinder::pastePressed, this, &AppDelegate::pasteVantle);
-    connect(m_binder.get(), &ShortcutBinder::favoritePressed, this,
-            &AppDelegate::favoriteFromBrowser);
+    connect(m_binder.get(), &ShortcutBinder::addPressed, this, [this] { m_router->beginAdd({}); });
+    connect(m_binder.get(), &ShortcutBinder::pastePressed, m_router.get(), &IncomingRouter::paste);
+    connect(m_binder.get(), &ShortcutBinder::favoritePressed, m_router.get(),
+            &IncomingRouter::captureBrowserTab);
     connect(m_binder.get(), &ShortcutBinder::vantlePressed, m_shelf.get(),
             &ShelfController::runVantle);
     connect(m_binder.get(), &ShortcutBinder::unavailableChanged, this,
@@ -93,36 +96,26 @@ void AppDelegate::finishLaunching()
     m_finishedLaunching = true;
 }
 
-void AppDelegate::buildMainMenu()
+void AppDelegate::run(MenuCommand command)
 {
-    const QPointer<AppDelegate> weak(this);
-    const auto call = [weak](void (AppDelegate::*method)()) {
-        return [weak, method] {
-            if (weak)
-                (weak.data()->*method)();
-        };
-    };
-    m_mainMenu = std::make_unique<MainMenu>(MainMenu::Handlers{
-        .about =
-            [weak] {
-                if (weak)
-                    weak->m_platform.dialogs.ask(
-                        QStringLiteral("Dodazev"),
-                        QStringLiteral("A keyboard-first launcher of saved destinations."),
-                        {QStringLiteral("OK")});
-            },
-        .showSettings = call(&AppDelegate::showSettings),
-        .hide =
-            [weak] {
-                if (weak && weak->m_shelf)
-                    weak->m_shelf->hideShelf();
-            },
-        .quit = call(&AppDelegate::quit),
-        .toggleShelf = call(&AppDelegate::toggleShelf),
-        .addVantle = call(&AppDelegate::addVantle),
-        .pasteVantle = call(&AppDelegate::pasteVantle),
-        .showHelp = call(&AppDelegate::showHelp),
-    });
+    switch (command) {
+    case MenuCommand::About:
+        m_platform.dialogs.ask(QStringLiteral("Dodazev"),
+                               QStringLiteral("A keyboard-first launcher of saved destinations."),
+                               {QStringLiteral("OK")});
+        break;
+    case MenuCommand::Settings: showSettings(); break;
+    case MenuCommand::Hide:
+        if (m_shelf)
+            m_shelf->hideShelf();
+        break;
+    case MenuCommand::Quit: quit(); break;
+    case MenuCommand::ShowShelf: toggleShelf(); break;
+    case MenuCommand::AddVantle: m_router->beginAdd({}); break;
+    case MenuCommand::PasteVantle: m_router->paste(); break;
+    case MenuCommand::Help: showHelp(); break;
+    case MenuCommand::LaunchAtLogin: toggleLaunchAtLogin(); break;
+    }
 }
 
 void AppDelegate::applyPreferences()
@@ -132,15 +125,13 @@ void AppDelegate::applyPreferences()
     m_trayIcon->update(m_preferences.showMenuBarIcon(), m_preferences.menuIcon(),
                        m_preferences.menuIconFilled());
 
-    const std::pair<const char16_t *, KeyboardShortcut> fileItems[] = {
-        {u"Show Dodazev", m_preferences.showShortcut()},
-        {u"Add Vantle…", m_preferences.addShortcut()},
-        {u"Paste Vantle from Clipboard", m_preferences.pasteShortcut()},
+    const std::pair<MenuCommand, KeyboardShortcut> fileItems[] = {
+        {MenuCommand::ShowShelf, m_preferences.showShortcut()},
+        {MenuCommand::AddVantle, m_preferences.addShortcut()},
+        {MenuCommand::PasteVantle, m_preferences.pasteShortcut()},
     };
-    for (const auto &[title, shortcut] : fileItems) {
-        if (QAction *action = m_mainMenu->item(QStringLiteral("File"), QString::fromUtf16(title)))
-            MainMenu::apply(shortcut, *action);
-    }
+    for (const auto &[command, shortcut] : fileItems)
+        MainMenu::apply(shortcut, *m_mainMenu->action(command));
 
     m_binder->bindApplicationShortcuts();
     m_binder->bindVantleShortcuts();
@@ -176,86 +167,6 @@ const QSet<QUuid> &AppDelegate::unavailableShortcuts() const
 QSystemTrayIcon *AppDelegate::trayIcon() const
 {
     return m_trayIcon->icon();
-}
-
-QList<VantleCandidate> AppDelegate::clipboardCandidates() const
-{
-    const MimeDataPasteboard pasteboard(QGuiApplication::clipboard()->mimeData());
-    return m_parser.candidates(pasteboard);
-}
-
-void AppDelegate::pasteVantle()
-{
-    const QList<VantleCandidate> candidates = clipboardCandidates();
-    if (candidates.isEmpty()) {
-        m_platform.dialogs.beep();
-        return;
-    }
-    handleIncoming(candidates, false);
-}
-
-void AppDelegate::openURLs(const QList<QUrl> &urls, bool quick)
-{
-    QList<VantleCandidate> candidates;
-    for (const QUrl &url : urls) {
-        if (std::optional<VantleCandidate> candidate = m_parser.candidate(url))
-            candidates << *candidate;
-    }
-    handleIncoming(candidates, quick);
-}
-
-void AppDelegate::addAll(const QList<VantleCandidate> &candidates)
-{
-    const QList<Vantle> added = m_store.add(candidates, {}, QString(), std::nullopt, false);
-    m_companions->notifyAdded(added);
-}
-
-void AppDelegate::handleIncoming(const QList<VantleCandidate> &candidates, bool quick)
-{
-    if (!quick) {
-        if (candidates.size() <= 10) {
-            beginAdd(candidates);
-            return;
-        }
-        const int answer = m_platform.dialogs.ask(
-            u"Add " + QString::number(candidates.size()) + u" vantles?",
-            QStringLiteral("Create everything immediately with detected names and icons, or open "
-                           "one batch editor to apply shared tags and notes."),
-            {QStringLiteral("Batch Editor"), QStringLiteral("Auto-create All"),
-             QStringLiteral("Cancel")});
-        if (answer == 0)
-            beginAdd(candidates);
-        else if (answer == 1)
-            addAll(candidates);
-        return;
-    }
-    if (candidates.isEmpty()) {
-        beginAdd({});
-        return;
-    }
-    const bool anyDuplicate =
-        std::any_of(candidates.cbegin(), candidates.cend(),
-                    [this](const VantleCandidate &c) { return m_store.duplicate(c).has_value(); });
-    if (anyDuplicate)
-        beginAdd(candidates);
-    else
-        addAll(candidates);
-}
-
-void AppDelegate::beginAdd(const QList<VantleCandidate> &candidates)
-{
-    m_companions->beginAdd(candidates, m_shelf ? m_shelf->window() : nullptr);
-}
-
-void AppDelegate::favoriteFromBrowser()
-{
-    const Result<VantleCandidate> captured = m_companions->captureBrowserTab();
-    if (captured) {
-        handleIncoming({*captured}, false);
-        return;
-    }
-    m_platform.dialogs.showError(QStringLiteral("Couldn’t capture this browser tab"),
-                                 captured.error());
 }
 
 void AppDelegate::toggleLaunchAtLogin()
@@ -307,32 +218,11 @@ void AppDelegate::quit()
 
 QMenu *AppDelegate::quickMenu()
 {
-    auto *menu = new QMenu(QStringLiteral("Dodazev"));
-    const QPointer<AppDelegate> weak(this);
-    const auto add = [&](const QString &title, void (AppDelegate::*method)(),
-                         const std::optional<KeyboardShortcut> &shortcut = std::nullopt) {
-        QAction *action = menu->addAction(title);
-        connect(action, &QAction::triggered, menu, [weak, method] {
-            if (weak)
-                (weak.data()->*method)();
-        });
-        if (shortcut && shortcut->isEnabled())
-            action->setShortcut(MainMenu::keySequence(*shortcut));
-        return action;
-    };
-    add(QStringLiteral("Show Dodazev"), &AppDelegate::toggleShelf, m_preferences.showShortcut());
-    add(QStringLiteral("Add Vantle…"), &AppDelegate::addVantle, m_preferences.addShortcut());
-    add(QStringLiteral("Paste Vantle from Clipboard"), &AppDelegate::pasteVantle,
-        m_preferences.pasteShortcut());
-    menu->addSeparator();
-    add(QStringLiteral("Settings…"), &AppDelegate::showSettings);
-    add(QStringLiteral("Dodazev Help"), &AppDelegate::showHelp);
-    QAction *login = add(QStringLiteral("Launch at Login"), &AppDelegate::toggleLaunchAtLogin);
-    login->setCheckable(true);
-    login->setChecked(m_preferences.launchAtLogin());
-    menu->addSeparator();
-    QAction *quitAction = add(QStringLiteral("Quit Dodazev"), &AppDelegate::quit);
-    quitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    auto *menu = new QuickMenu({.showShortcut = m_preferences.showShortcut(),
+                                .addShortcut = m_preferences.addShortcut(),
+                                .pasteShortcut = m_preferences.pasteShortcut(),
+                                .launchAtLogin = m_preferences.launchAtLogin()});
+    connect(menu, &QuickMenu::commandTriggered, this, &AppDelegate::run);
     return menu;
 }
 

@@ -4,6 +4,7 @@
 #include "core/shortcuts/globalhotkeyregistry.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "ui/menus/menucommand.h"
 
 #include <QObject>
 #include <QSet>
@@ -19,6 +20,7 @@ class DefaultsStore;
 class Dialogs;
 class HotKeySystem;
 class IconSource;
+class IncomingRouter;
 class InterimCompanions;
 class LoginItems;
 class MainMenu;
@@ -34,7 +36,8 @@ class Workspace;
 // The hub of the running program. Owns, in start-up order, the preferences,
 // the library store, the hot-key registry, the shelf, the menus and the tray
 // icon; applies the preferences whenever they change, registers the global
-// shortcuts and routes every incoming destination.
+// shortcuts and runs what the menus and shortcuts ask for. Incoming
+// destinations go through its router.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -68,16 +71,10 @@ public:
     bool finishedLaunching() const { return m_finishedLaunching; }
     // The desktop asked to bring the program up (a launcher, a second start).
     void reopen();
-    // Files and links opened on the program; quick when Alt is held.
-    void openURLs(const QList<QUrl> &urls, bool quick);
 
     void applyPreferences();
     void registerVantleShortcuts();
-    void handleIncoming(const QList<VantleCandidate> &candidates, bool quick);
-    void beginAdd(const QList<VantleCandidate> &candidates);
-    void pasteVantle();
-    void addVantle() { beginAdd({}); }
-    void favoriteFromBrowser();
+    void run(MenuCommand command);
     void toggleLaunchAtLogin();
     void toggleShelf();
     void showSettings();
@@ -87,6 +84,7 @@ public:
     // A new quick menu; the caller owns it.
     QMenu *quickMenu();
 
+    IncomingRouter &incoming() { return *m_router; }
     LibraryStore &store() { return m_store; }
     Preferences &preferences() { return m_preferences; }
     GlobalHotKeyRegistry &hotKeys() { return m_hotKeys; }
@@ -102,10 +100,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMainMenu();
     QWidget *keyWindow() const;
-    QList<VantleCandidate> clipboardCandidates() const;
-    void addAll(const QList<VantleCandidate> &candidates);
 
     Platform m_platform;
     Preferences m_preferences;
@@ -115,6 +110,7 @@ private:
     DestinationParser m_parser;
     std::unique_ptr<InterimCompanions> m_interim;
     Companions *m_companions;
+    std::unique_ptr<IncomingRouter> m_router;
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<ShelfController> m_shelf;
     std::unique_ptr<TrayIcon> m_trayIcon;

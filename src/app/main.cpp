@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/incomingrouter.h"
 #include "app/selftest.h"
 #include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
@@ -71,15 +72,16 @@ int main(int argc, char **argv)
         delegate.reopen();
     };
     service.onOpen = [&delegate](const QList<QUrl> &opened) {
-        delegate.openURLs(opened, QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+        delegate.incoming().openURLs(opened,
+                                     QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
     };
     service.onAction = [&delegate](const QString &action) {
         if (action == QLatin1String("show"))
             delegate.reopen();
         else if (action == QLatin1String("add"))
-            delegate.addVantle();
+            delegate.run(MenuCommand::AddVantle);
         else if (action == QLatin1String("paste"))
-            delegate.pasteVantle();
+            delegate.run(MenuCommand::PasteVantle);
     };
     // Ended by the session or `kill`: like Quit, so that the library's pending
     // save reaches the file while the delegate and its store close.
@@ -87,7 +89,7 @@ int main(int argc, char **argv)
     QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
     delegate.finishLaunching();
     if (!urls.isEmpty())
-        delegate.openURLs(urls, false);
+        delegate.incoming().openURLs(urls, false);
     app.exec();
     return 0;
 }

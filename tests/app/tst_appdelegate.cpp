@@ -1,5 +1,6 @@
 #include "app/appdelegate.h"
 #include "app/companions.h"
+#include "app/incomingrouter.h"
 #include "core/json/jsoncodec.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "fakes/fakeclock.h"
@@ -306,7 +307,7 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.launch();
         f.dialogs.answer = answer;
-        app.handleIncoming(Fixture::websites(count), quick);
+        app.incoming().handle(Fixture::websites(count), quick);
         QCOMPARE(f.companions.editors.size(), editors);
         if (editors)
             QCOMPARE(f.companions.editors.first().size(), added ? 0 : count);
@@ -321,7 +322,7 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.launch();
         app.store().add(Fixture::websites(1, 2), {}, QString(), std::nullopt, false);
-        app.handleIncoming(Fixture::websites(3), true);
+        app.incoming().handle(Fixture::websites(3), true);
         QCOMPARE(f.companions.editors.size(), 1);
         QCOMPARE(f.companions.editors.first().size(), 3);
         QCOMPARE(app.store().items().size(), 1);
@@ -333,7 +334,8 @@ private Q_SLOTS:
         AppDelegate &app = f.launch();
         const QString file = f.dir.filePath(u"notes.txt"_s);
         QFile(file).open(QIODevice::WriteOnly);
-        app.openURLs({QUrl::fromLocalFile(file), QUrl(u"https://qt.io"_s), QUrl()}, true);
+        app.incoming().openURLs({QUrl::fromLocalFile(file), QUrl(u"https://qt.io"_s), QUrl()},
+                                true);
         QCOMPARE(app.store().items().size(), 2);
         QCOMPARE(app.store().items()[0].kind, VantleKind::File);
     }
@@ -343,11 +345,11 @@ private Q_SLOTS:
         Fixture f;
         AppDelegate &app = f.launch();
         QGuiApplication::clipboard()->setText(u"   "_s);
-        app.pasteVantle();
+        app.incoming().paste();
         QCOMPARE(f.dialogs.beeps, 1);
         QVERIFY(f.companions.editors.isEmpty());
         QGuiApplication::clipboard()->setText(u"https://qt.io\nann@example.com"_s);
-        app.pasteVantle();
+        app.incoming().paste();
         QCOMPARE(f.dialogs.beeps, 1);
         QCOMPARE(f.companions.editors.size(), 1);
         QCOMPARE(f.companions.editors.first().size(), 2);
@@ -357,11 +359,11 @@ private Q_SLOTS:
     {
         Fixture f;
         AppDelegate &app = f.launch();
-        app.favoriteFromBrowser();
+        app.incoming().captureBrowserTab();
         QCOMPARE(f.dialogs.errors,
                  QStringList{u"Couldn’t capture this browser tab: No browser is in front."_s});
         f.companions.capture = Fixture::websites(1).first();
-        app.favoriteFromBrowser();
+        app.incoming().captureBrowserTab();
         QCOMPARE(f.companions.editors.size(), 1);
     }
 

@@ -16,37 +16,34 @@ void sendToFocus(const char *method)
 
 } // namespace
 
-MainMenu::MainMenu(Handlers handlers, QObject *parent)
+MainMenu::MainMenu(QObject *parent)
     : QObject(parent)
 {
-    const auto add = [](QMenu *menu, const QString &title, const QKeySequence &keys,
-                        std::function<void()> handler) {
+    const auto add = [](QMenu *menu, const QString &title, const QKeySequence &keys, auto handler) {
         QAction *action = menu->addAction(title);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, action, [handler = std::move(handler)] {
-            if (handler)
-                handler();
-        });
+        QObject::connect(action, &QAction::triggered, action, handler);
         return action;
+    };
+    const auto command = [&](QMenu *menu, MenuCommand which, const QKeySequence &keys) {
+        QAction *action =
+            add(menu, menuTitle(which), keys, [this, which] { Q_EMIT triggered(which); });
+        action->setData(QVariant::fromValue(which));
     };
 
     auto *app = new QMenu(QStringLiteral("Dodazev"));
-    add(app, QStringLiteral("About Dodazev"), {}, handlers.about);
+    command(app, MenuCommand::About, {});
     app->addSeparator();
-    add(app, QStringLiteral("Settings…"), QKeySequence(QStringLiteral("Ctrl+,")),
-        handlers.showSettings);
+    command(app, MenuCommand::Settings, QKeySequence(QStringLiteral("Ctrl+,")));
     app->addSeparator();
-    add(app, QStringLiteral("Hide Dodazev"), QKeySequence(QStringLiteral("Ctrl+H")), handlers.hide);
-    add(app, QStringLiteral("Quit Dodazev"), QKeySequence(QStringLiteral("Ctrl+Q")), handlers.quit);
+    command(app, MenuCommand::Hide, QKeySequence(QStringLiteral("Ctrl+H")));
+    command(app, MenuCommand::Quit, QKeySequence(QStringLiteral("Ctrl+Q")));
 
     auto *file = new QMenu(QStringLiteral("File"));
-    add(file, QStringLiteral("Show Dodazev"), QKeySequence(QStringLiteral("Ctrl+/")),
-        handlers.toggleShelf);
-    add(file, QStringLiteral("Add Vantle…"), QKeySequence(QStringLiteral("Ctrl+Alt+/")),
-        handlers.addVantle);
-    add(file, QStringLiteral("Paste Vantle from Clipboard"),
-        QKeySequence(QStringLiteral("Ctrl+Shift+V")), handlers.pasteVantle);
+    command(file, MenuCommand::ShowShelf, QKeySequence(QStringLiteral("Ctrl+/")));
+    command(file, MenuCommand::AddVantle, QKeySequence(QStringLiteral("Ctrl+Alt+/")));
+    command(file, MenuCommand::PasteVantle, QKeySequence(QStringLiteral("Ctrl+Shift+V")));
     file->addSeparator();
     add(file, QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+W")), [] {
         if (QWidget *window = QApplication::activeWindow())
@@ -71,8 +68,7 @@ MainMenu::MainMenu(Handlers handlers, QObject *parent)
     });
 
     auto *help = new QMenu(QStringLiteral("Help"));
-    add(help, QStringLiteral("Dodazev Help"), QKeySequence(QStringLiteral("Ctrl+Shift+/")),
-        handlers.showHelp);
+    command(help, MenuCommand::Help, QKeySequence(QStringLiteral("Ctrl+Shift+/")));
 
     m_menus = {app, file, edit, window, help};
 }
@@ -98,6 +94,15 @@ QAction *MainMenu::item(const QString &menuTitle, const QString &itemTitle) cons
             if (action->text() == itemTitle)
                 return action;
         }
+    }
+    return nullptr;
+}
+
+QAction *MainMenu::action(MenuCommand command) const
+{
+    for (QAction *action : actions()) {
+        if (action->data().isValid() && action->data().value<MenuCommand>() == command)
+            return action;
     }
     return nullptr;
 }

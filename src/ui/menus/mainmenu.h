@@ -1,37 +1,29 @@
 #pragma once
 
 #include "core/shortcuts/keyboardshortcut.h"
+#include "ui/menus/menucommand.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
-
-#include <functional>
 
 class QAction;
 class QMenu;
 
 // The program's five menus ("Dodazev", "File", "Edit", "Window", "Help") as
 // actions with their key equivalents. Linux has no global menu bar for them:
-// the windows take the actions so their keys work, and the tray menu and the
-// shelf reach the same actions.
+// the windows take the actions so their keys work, and the shelf reaches the
+// same menus. The edit and window items act on the focused window themselves;
+// every other item is announced as a command.
 class MainMenu : public QObject {
     Q_OBJECT
 
 public:
-    struct Handlers {
-        std::function<void()> about;
-        std::function<void()> showSettings;
-        std::function<void()> hide;
-        std::function<void()> quit;
-        std::function<void()> toggleShelf;
-        std::function<void()> addVantle;
-        std::function<void()> pasteVantle;
-        std::function<void()> showHelp;
-    };
-
-    explicit MainMenu(Handlers handlers, QObject *parent = nullptr);
+    explicit MainMenu(QObject *parent = nullptr);
     ~MainMenu() override;
+
+    // The action of a command, if the main menu has one.
+    QAction *action(MenuCommand command) const;
 
     const QList<QMenu *> &menus() const { return m_menus; }
     QMenu *menu(const QString &title) const;
@@ -42,6 +34,9 @@ public:
     static QKeySequence keySequence(const KeyboardShortcut &shortcut);
     // Sets an action's keys and tool tip from a shortcut.
     static void apply(const KeyboardShortcut &shortcut, QAction &action);
+
+Q_SIGNALS:
+    void triggered(MenuCommand command);
 
 private:
     QList<QMenu *> m_menus;

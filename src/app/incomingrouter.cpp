@@ -1,0 +1,102 @@
+#include "app/incomingrouter.h"
+
+#include "app/companions.h"
+#include "core/destinations/destinationparser.h"
+#include "core/ports/dialogs.h"
+#include "core/store/librarystore.h"
+#include "platform/mimedatapasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
+
+IncomingRouter::IncomingRouter(LibraryStore &store, Dialogs &dialogs,
+                               const DestinationParser &parser, Companions &companions,
+                               QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_parser(parser)
+    , m_companions(&companions)
+{}
+
+void IncomingRouter::setEditorParent(QWidget *window)
+{
+    m_editorParent = window;
+}
+
+void IncomingRouter::paste()
+{
+    const MimeDataPasteboard pasteboard(QGuiApplication::clipboard()->mimeData());
+    const QList<VantleCandidate> candidates = m_parser.candidates(pasteboard);
+    if (candidates.isEmpty()) {
+        m_dialogs.beep();
+        return;
+    }
+    handle(candidates, false);
+}
+
+void IncomingRouter::openURLs(const QList<QUrl> &urls, bool quick)
+{
+    QList<VantleCandidate> candidates;
+    for (const QUrl &url : urls) {
+        if (std::optional<VantleCandidate> candidate = m_parser.candidate(url))
+            candidates << *candidate;
+    }
+    handle(candidates, quick);
+}
+
+void IncomingRouter::addAll(const QList<VantleCandidate> &candidates)
+{
+    const QList<Vantle> added = m_store.add(candidates, {}, QString(), std::nullopt, false);
+    m_companions->notifyAdded(added);
+}
+
+void IncomingRouter::handle(const QList<VantleCandidate> &candidates, bool quick)
+{
+    if (!quick) {
+        if (candidates.size() <= 10) {
+            beginAdd(candidates);
+            return;
+        }
+        const int answer = m_dialogs.ask(
+            u"Add " + QString::number(candidates.size()) + u" vantles?",
+            QStringLiteral("Create everything immediately with detected names and icons, or open "
+                           "one batch editor to apply shared tags and notes."),
+            {QStringLiteral("Batch Editor"), QStringLiteral("Auto-create All"),
+             QStringLiteral("Cancel")});
+        if (answer == 0)
+            beginAdd(candidates);
+        else if (answer == 1)
+            addAll(candidates);
+        return;
+    }
+    if (candidates.isEmpty()) {
+        beginAdd({});
+        return;
+    }
+    const bool anyDuplicate =
+        std::any_of(candidates.cbegin(), candidates.cend(),
+                    [this](const VantleCandidate &c) { return m_store.duplicate(c).has_value(); });
+    if (anyDuplicate)
+        beginAdd(candidates);
+    else
+        addAll(candidates);
+}
+
+void IncomingRouter::beginAdd(const QList<VantleCandidate> &candidates)
+{
+    m_companions->beginAdd(candidates, m_editorParent);
+}
+
+void IncomingRouter::captureBrowserTab()
+{
+    const Result<VantleCandidate> captured = m_companions->captureBrowserTab();
+    if (captured) {
+        handle({*captured}, false);
+        return;
+    }
+    m_dialogs.showError(QStringLiteral("Couldn’t capture this browser tab"), captured.error());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/model/vantlecandidate.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class Companions;
+class DestinationParser;
+class Dialogs;
+class LibraryStore;
+class QWidget;
+
+// Where every incoming destination goes (files opened on the program, the
+// clipboard, drops on the shelf, the captured browser tab): straight into the
+// store, or into the add editor.
+class IncomingRouter : public QObject {
+    Q_OBJECT
+
+public:
+    IncomingRouter(LibraryStore &store, Dialogs &dialogs, const DestinationParser &parser,
+                   Companions &companions, QObject *parent = nullptr);
+
+    void setCompanions(Companions &companions) { m_companions = &companions; }
+    // The window the add editor opens over (the shelf, once there is one).
+    void setEditorParent(QWidget *window);
+
+    // Quick (Alt held) adds at once unless a candidate is already in the
+    // library; otherwise up to ten open the editor and more ask first.
+    void handle(const QList<VantleCandidate> &candidates, bool quick);
+    void openURLs(const QList<QUrl> &urls, bool quick);
+    // The clipboard's candidates; a beep when it holds none.
+    void paste();
+    void captureBrowserTab();
+    void beginAdd(const QList<VantleCandidate> &candidates);
+
+private:
+    void addAll(const QList<VantleCandidate> &candidates);
+
+    LibraryStore &m_store;
+    Dialogs &m_dialogs;
+    const DestinationParser &m_parser;
+    Companions *m_companions;
+    QPointer<QWidget> m_editorParent;
+};
