@@ -16,6 +16,8 @@ private Q_SLOTS:
     void uuid();
     void base64_data();
     void base64();
+    void base64OfEveryLength_data();
+    void base64OfEveryLength();
 };
 
 void TestJsonScalars::parseDate_data()
@@ -156,6 +158,26 @@ void TestJsonScalars::base64()
         JsonScalars::appendBase64(out, *bytes);
         QCOMPARE(QByteArray::fromStdString(out), text);
     }
+}
+
+void TestJsonScalars::base64OfEveryLength_data()
+{
+    QTest::addColumn<int>("length");
+    // The writer takes six bytes a step while eight remain, then three, then
+    // the padded end: lengths around each of those edges.
+    for (const int length : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 359, 1000})
+        QTest::addRow("%d bytes", length) << length;
+}
+
+void TestJsonScalars::base64OfEveryLength()
+{
+    QFETCH(int, length);
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char(i * 37 + 11);
+    std::string out;
+    JsonScalars::appendBase64(out, bytes);
+    QCOMPARE(QByteArray::fromStdString(out), bytes.toBase64());
 }
 
 QTEST_GUILESS_MAIN(TestJsonScalars)

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void minimalVantleHasTwelveMembers();
     void writtenMembersAreSortedAndPretty();
     void stringsAreEscapedExactly();
+    void escapesAtEveryPlaceOfALongText_data();
+    void escapesAtEveryPlaceOfALongText();
     void roundTrip_data();
     void roundTrip();
     void favoriteFalseAndUnsetStayApart();
@@ -123,6 +125,38 @@ void TestVantleJson::stringsAreEscapedExactly()
     QVERIFY2(json.contains("\"name\":\"a\\/b \\\"q\\\" \\\\ é 日本 😀 \\u0001\u2028\\b\xC2\x80\""),
              json.constData());
     QVERIFY(json.contains("\"target\":\"https:\\/\\/example.com\\/docs\""));
+}
+
+void TestVantleJson::escapesAtEveryPlaceOfALongText_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QByteArray>("written");
+    // Plain ASCII is copied eight units at a time; each of these must stop the
+    // run wherever it falls in it.
+    QTest::newRow("quote") << u"\""_s << "\\\""_ba;
+    QTest::newRow("backslash") << u"\\"_s << "\\\\"_ba;
+    QTest::newRow("solidus") << u"/"_s << "\\/"_ba;
+    QTest::newRow("line feed") << u"\n"_s << "\\n"_ba;
+    QTest::newRow("unit separator") << u"\x1f"_s << "\\u001f"_ba;
+    QTest::newRow("delete is written as it is") << u"\x7f"_s << "\x7f"_ba;
+    QTest::newRow("space is written as it is") << u" "_s << " "_ba;
+    QTest::newRow("two-byte character") << u"é"_s << "\xC3\xA9"_ba;
+    QTest::newRow("emoji") << u"😀"_s << "\xF0\x9F\x98\x80"_ba;
+}
+
+void TestVantleJson::escapesAtEveryPlaceOfALongText()
+{
+    QFETCH(QString, character);
+    QFETCH(QByteArray, written);
+    for (int before = 0; before < 20; ++before) {
+        Vantle v = minimalVantle();
+        v.name = QString(before, u'a') + character + QString(19 - before, u'b');
+        const QByteArray json = JsonCodec::encode(v, JsonCodec::Layout::Compact);
+        const QByteArray expected =
+            "\"name\":\"" + QByteArray(before, 'a') + written + QByteArray(19 - before, 'b') + '"';
+        QVERIFY2(json.contains(expected),
+                 qPrintable(u"%1 before it: "_s.arg(before) + QString::fromUtf8(json)));
+    }
 }
 
 void TestVantleJson::roundTrip_data()

@@ -1,7 +1,10 @@
 #include "core/json/jsonscalars.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +108,20 @@ int hexValue(char c)
 
 constexpr char base64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Every 12-bit value as its two Base64 characters: one lookup a half of a
+// three-byte group.
+constexpr std::array<char, 8192> makeBase64Pairs()
+{
+    std::array<char, 8192> pairs{};
+    for (size_t i = 0; i < 4096; ++i) {
+        pairs[2 * i] = base64Alphabet[i >> 6];
+        pairs[2 * i + 1] = base64Alphabet[i & 63];
+    }
+    return pairs;
+}
+
+constexpr auto base64Pairs = makeBase64Pairs();
 
 constexpr std::array<std::int8_t, 256> makeBase64Table()
 {
@@ -267,12 +284,24 @@ char *writeBase64(char *o, const QByteArray &bytes)
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     const size_t size = static_cast<size_t>(bytes.size());
     size_t i = 0;
+    // Six bytes a step through one eight-byte load (the two bytes after them
+    // are read, not used), four 12-bit lookups and one eight-byte store.
+    for (; i + 8 <= size; i += 6) {
+        std::uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        word = qFromBigEndian(word);
+        char chars[8];
+        std::memcpy(chars, &base64Pairs[2 * (word >> 52)], 2);
+        std::memcpy(chars + 2, &base64Pairs[2 * (word >> 40 & 0xFFF)], 2);
+        std::memcpy(chars + 4, &base64Pairs[2 * (word >> 28 & 0xFFF)], 2);
+        std::memcpy(chars + 6, &base64Pairs[2 * (word >> 16 & 0xFFF)], 2);
+        std::memcpy(o, chars, 8);
+        o += 8;
+    }
     for (; i + 3 <= size; i += 3) {
         const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
-        o[0] = base64Alphabet[triple >> 18];
-        o[1] = base64Alphabet[triple >> 12 & 63];
-        o[2] = base64Alphabet[triple >> 6 & 63];
-        o[3] = base64Alphabet[triple & 63];
+        std::memcpy(o, &base64Pairs[2 * (triple >> 12)], 2);
+        std::memcpy(o + 2, &base64Pairs[2 * (triple & 0xFFF)], 2);
         o += 4;
     }
     if (size - i == 1) {

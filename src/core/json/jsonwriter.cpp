@@ -2,11 +2,56 @@
 
 #include "core/json/jsonscalars.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Copies the leading run of UTF-16 units that are written as they are
+// (printable ASCII other than '"', '\\' and '/'), eight at a time, narrowed
+// to bytes. Returns how many units were copied; the rest takes the slow path.
+size_t copyPlainRun(const char16_t *p, size_t count, char *out)
+{
+    size_t done = 0;
+#if defined(__SSE2__)
+    // 0x20 <= c < 0x80 as one unsigned comparison, made signed for SSE2.
+    const __m128i low = _mm_set1_epi16(0x20);
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i limit = _mm_set1_epi16(static_cast<short>(0x8060));
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i slash = _mm_set1_epi16('/');
+    for (; done + 8 <= count; done += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + done));
+        const __m128i inRange =
+            _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, low), bias), limit);
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+            _mm_cmpeq_epi16(units, slash));
+        const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, inRange));
+        // Eight bytes are stored either way (the caller reserved room for
+        // them); only the units before the first other one count.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + done), _mm_packus_epi16(units, units));
+        if (plain != 0xFFFF)
+            return done + static_cast<size_t>(std::countr_one(static_cast<unsigned>(plain)) / 2);
+    }
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(count);
+    Q_UNUSED(out);
+#endif
+    return done;
+}
+
+} // namespace
 
 JsonWriter::JsonWriter(JsonBuffer &out, Layout layout)
     : m_out(out)
@@ -101,6 +146,11 @@ void JsonWriter::appendEscaped(QStringView text)
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
+        const size_t plain = copyPlainRun(p, static_cast<size_t>(end - p), out);
+        p += plain;
+        out += plain;
+        if (p == end)
+            break;
         const char16_t c = *p++;
         if (c < 0x80) {
             switch (c) {
