@@ -1,4 +1,5 @@
 #include "core/json/jsoncodec.h"
+#include "core/store/libraryfile.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "fakes/storefixture.h"
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void changesMadeWhileTheFileIsWorkedOnAreKept();
     void savesAskedForDuringASaveAreCoalesced();
     void closingFinishesThePendingSave();
+    void onlyTheFileAWritePutThereIsTakenForOurs_data();
+    void onlyTheFileAWritePutThereIsTakenForOurs();
 };
 
 void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
@@ -880,6 +883,41 @@ void TestLibraryStore::closingFinishesThePendingSave()
     QCOMPARE(names(Fixture::readFile(f.defaultFile()).items),
              (QStringList{u"a.example"_s, u"b.example"_s}));
     QCOMPARE(f.changes, changes);
+}
+
+void TestLibraryStore::onlyTheFileAWritePutThereIsTakenForOurs_data()
+{
+    QTest::addColumn<QString>("afterwards");
+    QTest::newRow("nothing happened") << u"none"_s;
+    QTest::newRow("another program replaced it") << u"replaced"_s;
+    QTest::newRow("another program removed it") << u"removed"_s;
+    QTest::newRow("written through a link") << u"link"_s;
+}
+
+void TestLibraryStore::onlyTheFileAWritePutThereIsTakenForOurs()
+{
+    // A store that took another program's file for its own would never read
+    // it, and its next save would drop what that program wrote.
+    QFETCH(QString, afterwards);
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"Dodazev.json"_s);
+    if (afterwards == u"link") {
+        QVERIFY(QFile::link(dir.filePath(u"target.json"_s), path));
+    }
+    AtomicFile::Written ours;
+    QVERIFY(!AtomicFile::write(path, "{}", &ours));
+    if (afterwards == u"replaced")
+        QVERIFY(!AtomicFile::write(path, "[]"));
+    if (afterwards == u"removed")
+        QVERIFY(QFile::remove(path));
+
+    const auto stamp = LibraryFile::stampIfWritten(path, ours);
+    if (afterwards == u"none" || afterwards == u"link") {
+        QVERIFY(stamp);
+        QCOMPARE(stamp, LibraryFile::stamp(path));
+    } else {
+        QCOMPARE(stamp, std::nullopt);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLibraryStore)

@@ -190,6 +190,8 @@ int main(int argc, char **argv)
         }
     };
     const QString index = QString::number(processIndex);
+    // Ready means done: the last change of the random phase is written.
+    store.flush();
     signal(u"ready-"_s + index);
     waitFor(u"go-save-"_s + index);
     store.save();

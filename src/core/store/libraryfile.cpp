@@ -49,6 +49,17 @@ LibraryFile::Stamp LibraryFile::stamp(const struct stat &info)
                  qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
+std::optional<LibraryFile::Stamp> LibraryFile::stampIfWritten(const QString &path,
+                                                              const AtomicFile::Written &written)
+{
+    // Another program may have replaced the file since the rename: its
+    // version is not this library's, and the next poll or save must read it.
+    const auto current = stamp(path);
+    if (current && current->device == quint64(written.device) && current->inode == written.inode)
+        return current;
+    return std::nullopt;
+}
+
 std::optional<LibraryFile::Stamp> LibraryFile::stamp(const QString &path)
 {
     struct stat info {};
@@ -84,7 +95,8 @@ LibraryFile::Reading LibraryFile::read(const QString &path)
     return reading;
 }
 
-std::optional<QString> LibraryFile::write(const QString &path, const VantleLibrary &library)
+std::optional<QString> LibraryFile::write(const QString &path, const VantleLibrary &library,
+                                          AtomicFile::Written *written)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -92,7 +104,7 @@ std::optional<QString> LibraryFile::write(const QString &path, const VantleLibra
     const auto bytes = m_codec.encodeLibrary(library);
     if (!bytes)
         return bytes.error();
-    return AtomicFile::write(path, *bytes);
+    return AtomicFile::write(path, *bytes, written);
 }
 
 LibraryFile::Outcome LibraryFile::run(Job job)
@@ -167,6 +179,8 @@ void LibraryFile::save(Job &job, Outcome &outcome)
     }
     VantleLibrary &library = job.snapshot;
     bool merged = false;
+    // The version of the file the library holds everything of.
+    std::optional<Stamp> known = job.lastStamp;
     // Unchanged since this store last read or wrote it: nothing to merge.
     const auto current = stamp(path);
     if (!current || current != job.lastStamp) {
@@ -175,6 +189,7 @@ void LibraryFile::save(Job &job, Outcome &outcome)
         case ReadOutcome::Decoded:
             library = LibraryMerge::merge(library, *reading.library);
             merged = true;
+            known = reading.version;
             break;
         case ReadOutcome::Missing: break;
         case ReadOutcome::Unreadable:
@@ -195,11 +210,14 @@ void LibraryFile::save(Job &job, Outcome &outcome)
     library.savedAt = job.now;
     library.settings = job.settings;
     outcome.stamped = true;
-    if (const auto error = write(path, library))
+    AtomicFile::Written written;
+    if (const auto error = write(path, library, &written)) {
         outcome.alerts << Alert{u"Could not save Dodazev"_s, *error};
-    else
+        outcome.lastStamp = known;
+    } else {
         outcome.wrote = true;
-    outcome.lastStamp = stamp(path);
+        outcome.lastStamp = stampIfWritten(path, written);
+    }
     if (merged)
         outcome.library = std::move(library);
 }

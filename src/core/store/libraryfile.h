@@ -2,6 +2,7 @@
 
 #include "core/json/jsoncodec.h"
 #include "core/model/vantlelibrary.h"
+#include "core/support/atomicfile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,10 @@ public:
     };
     static std::optional<Stamp> stamp(const QString &path);
     static Stamp stamp(const struct stat &info);
+    // The stamp of the file at `path` when it is still the one a write put
+    // there; none when something else is there now.
+    static std::optional<Stamp> stampIfWritten(const QString &path,
+                                               const AtomicFile::Written &written);
 
     // Who asked for a save. Saves that nobody asked for (at launch, after a
     // settings change) never replace a data file that cannot be read; a change
@@ -105,7 +110,8 @@ public:
     };
     Reading read(const QString &path);
     // Writes `library` as it is. None on success, else the error.
-    std::optional<QString> write(const QString &path, const VantleLibrary &library);
+    std::optional<QString> write(const QString &path, const VantleLibrary &library,
+                                 AtomicFile::Written *written = nullptr);
 
 private:
     void load(Job &job, Outcome &outcome);

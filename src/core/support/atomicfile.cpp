@@ -150,7 +150,7 @@ std::optional<QString> refusal(const QString &path)
     return refusalOfTarget(resolvedPath(path));
 }
 
-std::optional<QString> write(const QString &path, QByteArrayView bytes)
+std::optional<QString> write(const QString &path, QByteArrayView bytes, Written *written)
 {
     const QString target = resolvedPath(path);
     if (auto refused = refusalOfTarget(target))
@@ -169,23 +169,24 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes)
     const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
+        const ssize_t count = ::write(fd, data, static_cast<size_t>(left));
+        if (count < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
+        if (count <= 0) {
             const QString error = systemError(u"Could not write"_s, target);
             cleanUp();
             return error;
         }
-        data += written;
-        left -= written;
+        data += count;
+        left -= count;
     }
     const QByteArray encodedTarget = QFile::encodeName(target);
     // Keep the permissions of the file being replaced (a new file gets 0644).
     struct stat existing {};
     const mode_t mode =
         ::stat(encodedTarget.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    struct stat identity {};
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &identity) != 0) {
         const QString error = systemError(u"Could not write"_s, target);
         cleanUp();
         return error;
@@ -207,6 +208,8 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes)
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    if (written)
+        *written = Written{identity.st_dev, identity.st_ino};
     return std::nullopt;
 }
 

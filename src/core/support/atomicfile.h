@@ -36,8 +36,16 @@ struct Contents {
 // folder is never waited on) or is larger than `maximumSize`.
 Contents read(const QString &path, qsizetype padding, qint64 maximumSize);
 
-// None on success, else what went wrong, for the user.
-std::optional<QString> write(const QString &path, QByteArrayView bytes);
+// Which file a write put in place: another writer may replace it at any moment
+// after, so a look at the path afterwards tells whose file is there.
+struct Written {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// None on success, else what went wrong, for the user. `written`, when given,
+// receives the identity of the new file.
+std::optional<QString> write(const QString &path, QByteArrayView bytes, Written *written = nullptr);
 
 // The file a write to `path` replaces: `path` with its symbolic links followed,
 // also when the last one leads nowhere yet.
