@@ -37,6 +37,7 @@ public:
     bool open(const QUrl &) override { return true; }
     bool open(const QUrl &, const QString &) override { return true; }
     bool openInTerminal(const QUrl &) override { return true; }
+    void reveal(const QUrl &) override {}
 };
 
 class Composited : public WindowSystem {

@@ -24,5 +24,10 @@ public:
         return true;
     }
 
+    void reveal(const QUrl &item) override
+    {
+        requests << u"reveal " + item.toString(QUrl::FullyEncoded);
+    }
+
     QStringList requests;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/gioworkspace.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +9,19 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+// A file manager on the test's own session bus that records what it was asked
+// to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QStringList shown;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &) { shown << uris; }
+};
 
 // Real GIO against desktop files of our own: every XDG folder points into a
 // temporary folder, and the handlers are scripts that write their arguments
@@ -112,6 +126,34 @@ private Q_SLOTS:
         QVERIFY(workspace.open(file, path(u"data/applications/gone.desktop"_s)));
         QTRY_COMPARE(log().size(), 1);
         QVERIFY(log().first().startsWith(u"viewer: "_s));
+    }
+
+    void revealWithoutAFileManagerOpensTheFolder()
+    {
+        GioWorkspace workspace;
+        workspace.reveal(QUrl::fromLocalFile(path(u"Documents/notes.txt"_s)));
+        QTRY_COMPARE(log().size(), 1);
+        QVERIFY2(log().first().startsWith(u"viewer: "_s), qPrintable(log().first()));
+        QVERIFY2(log().first().endsWith(u"| "_s + path(u"Documents"_s)), qPrintable(log().first()));
+    }
+
+    void revealAsksTheFileManager()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY2(bus.isConnected(), "the test runs on a session bus of its own");
+        FakeFileManager manager;
+        QVERIFY(bus.registerObject(u"/org/freedesktop/FileManager1"_s, &manager,
+                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(u"org.freedesktop.FileManager1"_s));
+        // A name a shell or a URL parser could misread goes as one encoded URI.
+        write(u"Documents/a b#1.txt"_s, "x\n");
+        const QUrl item = QUrl::fromLocalFile(path(u"Documents/a b#1.txt"_s));
+        GioWorkspace workspace;
+        workspace.reveal(item);
+        QTRY_COMPARE(manager.shown, QStringList{QString::fromUtf8(item.toEncoded())});
+        QVERIFY(log().isEmpty());
+        bus.unregisterService(u"org.freedesktop.FileManager1"_s);
+        bus.unregisterObject(u"/org/freedesktop/FileManager1"_s);
     }
 
     void terminalStartsInTheFolderWithoutArguments()

@@ -15,4 +15,7 @@ public:
     virtual bool open(const QUrl &url, const QString &applicationPath) = 0;
     // A terminal whose working directory is the folder.
     virtual bool openInTerminal(const QUrl &folder) = 0;
+    // The file manager showing the item selected; its folder when no file
+    // manager takes the request.
+    virtual void reveal(const QUrl &item) = 0;
 };

@@ -1,5 +1,9 @@
 #include "platform/linux/gioworkspace.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -37,6 +41,28 @@ bool GioWorkspace::open(const QUrl &url, const QString &applicationPath)
     g_list_free(uris);
     g_object_unref(info);
     return finish(launched, error);
+}
+
+void GioWorkspace::reveal(const QUrl &item)
+{
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        open(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QString::fromUtf8(item.toEncoded())} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher *answered) {
+                         if (answered->isError())
+                             GioWorkspace().open(folder);
+                         answered->deleteLater();
+                     });
 }
 
 bool GioWorkspace::openInTerminal(const QUrl &folder)

@@ -10,4 +10,7 @@ public:
     bool open(const QUrl &url) override;
     bool open(const QUrl &url, const QString &applicationPath) override;
     bool openInTerminal(const QUrl &folder) override;
+    // Asks org.freedesktop.FileManager1 on the session bus without waiting for
+    // it; a refusal, no answer in five seconds or no bus opens the folder.
+    void reveal(const QUrl &item) override;
 };
