@@ -70,6 +70,10 @@ void AppDelegate::finishLaunching()
             &IncomingRouter::paste);
     connect(m_shelf.get(), &ShelfController::settingsRequested, this, &AppDelegate::showSettings);
     connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
+    connect(&m_shelf->contextMenu(), &VantleContextMenu::editRequested, this,
+            [this](const Vantle &vantle) { m_companions->beginEdit(vantle, m_shelf->window()); });
+    connect(&m_shelf->contextMenu(), &VantleContextMenu::iconRequested, this,
+            [this](const Vantle &vantle) { m_companions->chooseIcon(vantle, m_shelf->window()); });
     m_shelf->setMainMenus(m_mainMenu->menus());
     connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
             &ShelfController::toggleShelf);

@@ -17,6 +17,9 @@ public:
 
     // The add editor for these candidates (none: an empty editor).
     virtual void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) = 0;
+    // The editor for a Vantle of the library, and the icon picker for one.
+    virtual void beginEdit(const Vantle &vantle, QWidget *relativeTo) = 0;
+    virtual void chooseIcon(const Vantle &vantle, QWidget *relativeTo) = 0;
     // A notification for each Vantle added without the editor.
     virtual void notifyAdded(const QList<Vantle> &added) = 0;
     // The front browser tab as a candidate, or a message saying why not.

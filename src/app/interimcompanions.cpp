@@ -23,6 +23,16 @@ void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidg
                                     "changed once it is."));
 }
 
+void InterimCompanions::beginEdit(const Vantle &, QWidget *)
+{
+    m_dialogs.inform(QStringLiteral("The editor is not built yet."), QString());
+}
+
+void InterimCompanions::chooseIcon(const Vantle &, QWidget *)
+{
+    m_dialogs.inform(QStringLiteral("The icon picker is not built yet."), QString());
+}
+
 void InterimCompanions::notifyAdded(const QList<Vantle> &) {}
 
 Result<VantleCandidate> InterimCompanions::captureBrowserTab()

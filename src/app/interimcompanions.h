@@ -13,6 +13,8 @@ public:
     InterimCompanions(LibraryStore &store, Dialogs &dialogs);
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
+    void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
+    void chooseIcon(const Vantle &vantle, QWidget *relativeTo) override;
     void notifyAdded(const QList<Vantle> &added) override;
     Result<VantleCandidate> captureBrowserTab() override;
     void showSettings(QWidget *over) override;

@@ -38,6 +38,8 @@ public:
     {
         editors << candidates;
     }
+    void beginEdit(const Vantle &vantle, QWidget *) override { edited << vantle.id; }
+    void chooseIcon(const Vantle &vantle, QWidget *) override { iconChosen << vantle.id; }
     void notifyAdded(const QList<Vantle> &added) override { notified += added.size(); }
     Result<VantleCandidate> captureBrowserTab() override
     {
@@ -50,6 +52,8 @@ public:
     void setUnavailableShortcuts(const QSet<QUuid> &ids) override { unavailable = ids; }
 
     QList<QList<VantleCandidate>> editors;
+    QList<QUuid> edited;
+    QList<QUuid> iconChosen;
     int notified = 0;
     int settings = 0;
     QList<QWidget *> helpOver;
@@ -383,6 +387,18 @@ private Q_SLOTS:
         app.toggleLaunchAtLogin();
         QCOMPARE(f.dialogs.errors.size(), 1);
         QVERIFY(f.login.isEnabled());
+    }
+
+    void editAndIconFromTheShelfReachTheirWindows()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        const Vantle added =
+            app.store().add(Fixture::websites(1), {}, QString(), std::nullopt, false).first();
+        app.shelf()->contextMenu().run(added.id, VantleMenu::Action::Edit);
+        app.shelf()->contextMenu().run(added.id, VantleMenu::Action::ChangeIcon);
+        QCOMPARE(f.companions.edited, QList<QUuid>{added.id});
+        QCOMPARE(f.companions.iconChosen, QList<QUuid>{added.id});
     }
 
     void quickMenu()

@@ -3,7 +3,6 @@
 #include "core/destinations/destinationparser.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/workspace.h"
-#include "core/shelf/shelfplacement.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "platform/windowsystem.h"
@@ -21,8 +20,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <cmath>
-
 ShelfController::ShelfController(Services services, QObject *parent)
     : ShelfController(services, Options{}, parent)
 {}
@@ -32,6 +29,7 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     , m_services(services)
     , m_options(options)
     , m_opener(services.store, services.workspace, services.dialogs)
+    , m_menu(services.store, services.dialogs, services.workspace)
     , m_layout(m_content, services.preferences)
 {
     m_opener.hideShelf = [this] {
@@ -58,6 +56,14 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     });
     connect(m_keys.get(), &ShelfKeyMonitor::escapePressed, this, &ShelfController::hideShelf);
     connect(m_keys.get(), &ShelfKeyMonitor::arrowPressed, this, &ShelfController::moveKeyboard);
+    connect(m_keys.get(), &ShelfKeyMonitor::menuKeyPressed, this, [this] {
+        const qsizetype index = *m_content.keyboardIndex();
+        const QRect tile = m_collection->visualRect(index);
+        showContextMenu(index, m_collection->viewport()->mapToGlobal(tile.center()));
+    });
+    connect(&m_menu, &VantleContextMenu::openRequested, this, &ShelfController::open);
+    connect(&m_menu, &VantleContextMenu::locateRequested, this,
+            [this](const Vantle &vantle) { m_opener.locate(vantle); });
     m_root = m_panel->root();
     m_topBar = m_panel->topBar();
     m_sidebarContainer = m_panel->sidebarContainer();
@@ -94,6 +100,8 @@ void ShelfController::connectWindow()
     connect(m_sidebar, &ShelfSidebarView::rowChosen, this, &ShelfController::sidebarRowChosen);
     connect(m_collection, &VantleCollectionView::contentWidthChanged, this,
             &ShelfController::updateLayout);
+    connect(m_collection, &VantleCollectionView::contextMenuRequested, this,
+            &ShelfController::showContextMenu);
     connect(m_topBar, &ShelfDragView::moved, this, [this] { m_frame->windowChanged(); });
     connect(m_topBar, &ShelfDragView::menuRequested, this, [this](const QPoint &position) {
         if (m_mainMenus.isEmpty())
@@ -176,23 +184,7 @@ void ShelfController::updateLayout()
 
 void ShelfController::updateWindowSizeIfNeeded()
 {
-    Preferences &preferences = m_services.preferences;
-    if (preferences.shelfFrame() || preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow)
-        return;
-    QScreen *screen = m_panel->windowHandle() ? m_panel->windowHandle()->screen() : nullptr;
-    const QRectF visible = ShelfFrameKeeper::visibleFrame(screen ? screen : preferredScreen());
-    const QRect frame = m_panel->geometry();
-    const double width = ShelfPlacement::followingWidth(frame.width(), visible);
-    const double sidebar = preferences.sidebarVisible() ? 168 : 0;
-    const double height =
-        ShelfPlacement::followingHeight(geometry(width - sidebar - 26).size.height(), visible);
-    if (std::abs(width - frame.width()) <= 1 && std::abs(height - frame.height()) <= 1)
-        return;
-    // The top edge stays where it is: the window grows and shrinks downwards.
-    m_frame->setProgramGeometry(
-        QRect(frame.x(), frame.y(), int(std::lround(width)), int(std::lround(height))));
-    if (m_frame->hasRestored())
-        preferences.setShelfOrigin(QPointF(m_panel->pos()));
+    m_frame->followContent([this](double width) { return geometry(width).size.height(); });
 }
 
 QScreen *ShelfController::preferredScreen() const
@@ -312,6 +304,12 @@ void ShelfController::runVantle(const QUuid &id)
 {
     if (const std::optional<Vantle> vantle = m_content.vantle(id))
         open(*vantle, true);
+}
+
+void ShelfController::showContextMenu(qsizetype index, const QPoint &globalPosition)
+{
+    if (index >= 0 && index < m_content.displayedCount())
+        m_menu.popup(m_content.displayedVantle(index), globalPosition, m_panel.get());
 }
 
 void ShelfController::open(const Vantle &vantle, bool keepVisible)

@@ -9,6 +9,7 @@
 #include "ui/shelf/shelflayout.h"
 #include "ui/shelf/shelfoverlay.h"
 #include "ui/shelf/shelfwindow.h"
+#include "ui/shelf/vantlecontextmenu.h"
 
 #include <QObject>
 #include <QPointer>
@@ -92,6 +93,10 @@ public:
 
     // The parts of the window, for the application and for tests.
     ShelfContent &content() { return m_content; }
+    // The tiles' context menu; editing and icons are asked of the application.
+    VantleContextMenu &contextMenu() { return m_menu; }
+    // The context menu of a shown tile, at a place on the screen.
+    void showContextMenu(qsizetype index, const QPoint &globalPosition);
     VantleCollectionView *collection() const { return m_collection; }
     ShelfSidebarView *sidebar() const { return m_sidebar; }
     QLineEdit *filterField() const { return m_search; }
@@ -139,6 +144,7 @@ private:
     bool m_rebuildPending = false;
     ShelfContent m_content;
     VantleOpener m_opener;
+    VantleContextMenu m_menu;
     ShelfLayout m_layout;
     std::unique_ptr<ShelfWindow> m_panel;
     DropView *m_root = nullptr;

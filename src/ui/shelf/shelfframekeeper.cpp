@@ -86,3 +86,23 @@ void ShelfFrameKeeper::resetToDefault()
     m_preferences.setShelfFrame(QRectF(m_window.geometry()));
     m_preferences.setShelfOrigin(QPointF(m_window.pos()));
 }
+
+void ShelfFrameKeeper::followContent(const std::function<double(double)> &contentHeight)
+{
+    if (m_preferences.shelfFrame() ||
+        m_preferences.shelfSizingMode() != ShelfSizingMode::ScaleWindow)
+        return;
+    QScreen *screen = m_window.windowHandle() ? m_window.windowHandle()->screen() : nullptr;
+    const QRectF visible = visibleFrame(screen ? screen : preferredScreen());
+    const QRect frame = m_window.geometry();
+    const double width = ShelfPlacement::followingWidth(frame.width(), visible);
+    const double sidebar = m_preferences.sidebarVisible() ? 168 : 0;
+    const double height =
+        ShelfPlacement::followingHeight(contentHeight(width - sidebar - 26), visible);
+    if (std::abs(width - frame.width()) <= 1 && std::abs(height - frame.height()) <= 1)
+        return;
+    setProgramGeometry(
+        QRect(frame.x(), frame.y(), int(std::lround(width)), int(std::lround(height))));
+    if (hasRestored())
+        m_preferences.setShelfOrigin(QPointF(m_window.pos()));
+}

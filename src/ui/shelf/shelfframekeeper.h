@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <functional>
+
 class Preferences;
 class QScreen;
 class ShelfWindow;
@@ -29,6 +31,10 @@ public:
     void setProgramGeometry(const QRect &frame);
     // Forgets the remembered frame and puts the window in its default place.
     void resetToDefault();
+    // "Scale Window to Dodazev" (and no frame of the user's): as wide as the
+    // screen allows, as high as the content needs at that width, growing and
+    // shrinking downwards. `contentHeight` answers for a width of the tiles.
+    void followContent(const std::function<double(double tilesWidth)> &contentHeight);
     // The window moved or changed size: remembered once it rests.
     void windowChanged() { m_save.start(); }
     void cancelPendingSave() { m_save.stop(); }

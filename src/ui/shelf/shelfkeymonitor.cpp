@@ -62,6 +62,12 @@ bool ShelfKeyMonitor::handle(const QKeyEvent &event)
                             event.key() == Qt::Key_Up ? -1 : 0);
         return true;
     case Qt::Key_Down: Q_EMIT arrowPressed(0, 1); return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (!selected || (event.key() == Qt::Key_F10 && event.modifiers() != Qt::ShiftModifier))
+            return false;
+        Q_EMIT menuKeyPressed();
+        return true;
     default: return false;
     }
 }

@@ -286,10 +286,11 @@ void VantleCollectionView::mousePressEvent(QMouseEvent *event)
 {
     const std::optional<qsizetype> index = itemAt(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
-        if (index)
+        // No tile, no menu.
+        if (index) {
             setSelection(index);
-        if (contextMenuHandler)
-            contextMenuHandler(index, event->globalPosition().toPoint());
+            Q_EMIT contextMenuRequested(*index, event->globalPosition().toPoint());
+        }
         return;
     }
     if (event->button() != Qt::LeftButton)

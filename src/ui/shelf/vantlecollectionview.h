@@ -51,12 +51,10 @@ public:
 
     // A release inside the pressed tile; keepVisible when Alt was held.
     std::function<void(qsizetype index, bool keepVisible)> onOpen;
-    // A secondary click on a tile (or on no tile).
-    std::function<void(std::optional<qsizetype> index, const QPoint &globalPosition)>
-        contextMenuHandler;
-
 Q_SIGNALS:
     void contentWidthChanged();
+    // A secondary click on a tile (now the selection).
+    void contextMenuRequested(qsizetype index, const QPoint &globalPosition);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

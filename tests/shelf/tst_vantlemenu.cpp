@@ -1,0 +1,118 @@
+#include "core/shelf/vantlemenu.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Vantle make(const QString &name, QStringList tags = {}, std::optional<bool> favorite = {})
+{
+    return Vantle{.name = name,
+                  .target = u"https://example.com/"_s + name,
+                  .kind = VantleKind::Web,
+                  .tags = std::move(tags),
+                  .favorite = favorite};
+}
+
+// One line an entry: "-" for a separator, "title" with "(off)" when disabled,
+// "[x] tag" / "[ ] tag" for tag items, "Tags: …" for the submenu.
+QStringList describe(const QList<VantleMenu::Entry> &entries)
+{
+    QStringList lines;
+    for (const VantleMenu::Entry &entry : entries) {
+        if (entry.action == VantleMenu::Action::Separator) {
+            lines << u"-"_s;
+            continue;
+        }
+        QString line =
+            entry.checkable ? (entry.checked ? u"[x] "_s : u"[ ] "_s) + entry.title : entry.title;
+        if (!entry.enabled)
+            line += u" (off)"_s;
+        if (!entry.submenu.isEmpty())
+            line += u": "_s + describe(entry.submenu).join(u", "_s);
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestVantleMenu : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void entries_data();
+    void entries();
+    void toggles();
+};
+
+void TestVantleMenu::entries_data()
+{
+    QTest::addColumn<Vantle>("vantle");
+    QTest::addColumn<QList<Vantle>>("library");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QStringList>("lines");
+
+    const Vantle site = make(u"site"_s, {u"b"_s});
+    QTest::newRow("a website: no reveal, no location")
+        << site << QList<Vantle>{site, make(u"other"_s, {u"a10"_s, u"a9"_s, u"b"_s})} << false
+        << QStringList{u"Open"_s,
+                       u"Open and Keep Visible"_s,
+                       u"-"_s,
+                       u"Edit Vantle…"_s,
+                       u"Change Icon…"_s,
+                       u"Add to Favorites"_s,
+                       u"Tags: [ ] a9, [ ] a10, [x] b"_s,
+                       u"-"_s,
+                       u"Delete Vantle"_s};
+    const Vantle folder = make(u"folder"_s, {}, true);
+    QTest::newRow("a local favourite in a library without tags")
+        << folder << QList<Vantle>{folder} << true
+        << QStringList{u"Open"_s,
+                       u"Open and Keep Visible"_s,
+                       u"-"_s,
+                       u"Edit Vantle…"_s,
+                       u"Change Icon…"_s,
+                       u"Remove from Favorites"_s,
+                       u"Tags: No existing tags (off)"_s,
+                       u"Reveal in File Manager"_s,
+                       u"Set Location on This Computer…"_s,
+                       u"-"_s,
+                       u"Delete Vantle"_s};
+    QTest::newRow("favourite false reads as not a favourite")
+        << make(u"x"_s, {}, false) << QList<Vantle>{} << false
+        << QStringList{u"Open"_s,
+                       u"Open and Keep Visible"_s,
+                       u"-"_s,
+                       u"Edit Vantle…"_s,
+                       u"Change Icon…"_s,
+                       u"Add to Favorites"_s,
+                       u"Tags: No existing tags (off)"_s,
+                       u"-"_s,
+                       u"Delete Vantle"_s};
+}
+
+void TestVantleMenu::entries()
+{
+    QFETCH(Vantle, vantle);
+    QFETCH(QList<Vantle>, library);
+    QFETCH(bool, local);
+    QFETCH(QStringList, lines);
+    QCOMPARE(describe(VantleMenu::entries(vantle, library, local)), lines);
+}
+
+void TestVantleMenu::toggles()
+{
+    // A tag carried twice goes entirely; one not carried is appended.
+    const Vantle twice = make(u"v"_s, {u"a"_s, u"b"_s, u"a"_s});
+    QCOMPARE(VantleMenu::toggledTag(twice, u"a"_s).tags, QStringList{u"b"_s});
+    QCOMPARE(VantleMenu::toggledTag(twice, u"c"_s).tags,
+             (QStringList{u"a"_s, u"b"_s, u"a"_s, u"c"_s}));
+    QCOMPARE(VantleMenu::toggledFavorite(make(u"v"_s)).favorite, std::optional<bool>(true));
+    QCOMPARE(VantleMenu::toggledFavorite(make(u"v"_s, {}, true)).favorite,
+             std::optional<bool>(false));
+}
+
+QTEST_GUILESS_MAIN(TestVantleMenu)
+#include "tst_vantlemenu.moc"

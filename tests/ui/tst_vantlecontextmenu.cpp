@@ -1,0 +1,180 @@
+#include "core/destinations/destinationparser.h"
+#include "fakes/fakewindowsystem.h"
+#include "fakes/fakeworkspace.h"
+#include "fakes/storefixture.h"
+#include "ui/icons/kindsymboliconsource.h"
+#include "ui/shelf/shelfcontroller.h"
+#include "ui/shelf/vantlecollectionview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Fixture : StoreFixture {
+    FakeWorkspace workspace;
+    FakeWindowSystem windows;
+    KindSymbolIconSource icons;
+    DestinationParser parser{bookmarks};
+    VantleContextMenu menus{store, dialogs, workspace};
+
+    // The Vantle as the library holds it now.
+    std::optional<Vantle> current(const QUuid &id) const
+    {
+        for (const Vantle &item : store.items()) {
+            if (item.id == id)
+                return item;
+        }
+        return std::nullopt;
+    }
+
+    // Triggers an item of the Vantle's menu by its titles ("Tags/b").
+    void trigger(const Vantle &vantle, const QString &path)
+    {
+        const std::unique_ptr<QMenu> menu(menus.menu(vantle, nullptr));
+        QMenu *level = menu.get();
+        const QStringList titles = path.split(u'/');
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *action : level->actions()) {
+                if (action->text().replace(u"&&"_s, u"&"_s) == titles[i])
+                    found = action;
+            }
+            QVERIFY2(found, qPrintable(u"no item "_s + titles[i]));
+            if (i + 1 < titles.size()) {
+                level = found->menu();
+                QVERIFY(level);
+            } else {
+                found->trigger();
+            }
+        }
+    }
+};
+
+QStringList titles(const QMenu &menu)
+{
+    QStringList result;
+    for (const QAction *action : menu.actions())
+        result << (action->isSeparator() ? u"-"_s : action->text());
+    return result;
+}
+
+} // namespace
+
+class TestVantleContextMenu : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void togglesGoThroughTheStore();
+    void aVanishedVantleIsLeftAlone();
+    void revealShowsTheFileInTheFileManager();
+    void secondaryClickAndMenuKeyOpenIt();
+};
+
+void TestVantleContextMenu::deleteAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Delete") << 0 << true;
+    QTest::newRow("Cancel") << 1 << false;
+}
+
+void TestVantleContextMenu::deleteAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    Fixture f;
+    const Vantle vantle = f.add(u"https://a.example"_s, VantleKind::Web);
+    f.dialogs.answer = answer;
+    f.trigger(vantle, u"Delete Vantle"_s);
+    QCOMPARE(f.dialogs.shown, QStringList{u"Delete “https://a.example”?"_s});
+    QCOMPARE(!f.current(vantle.id).has_value(), deleted);
+}
+
+void TestVantleContextMenu::togglesGoThroughTheStore()
+{
+    Fixture f;
+    Vantle vantle = f.add(u"https://a.example"_s, VantleKind::Web);
+    vantle.tags = {u"a&b"_s, u"x"_s, u"a&b"_s};
+    f.store.update(vantle);
+    f.trigger(vantle, u"Add to Favorites"_s);
+    QCOMPARE(f.current(vantle.id)->favorite, std::optional<bool>(true));
+    // The menu is built from the library's version, which the toggles change.
+    f.trigger(*f.current(vantle.id), u"Tags/a&b"_s);
+    QCOMPARE(f.current(vantle.id)->tags, QStringList{u"x"_s});
+    QCOMPARE(f.current(vantle.id)->favorite, std::optional<bool>(true));
+    f.trigger(*f.current(vantle.id), u"Remove from Favorites"_s);
+    QCOMPARE(f.current(vantle.id)->favorite, std::optional<bool>(false));
+}
+
+void TestVantleContextMenu::aVanishedVantleIsLeftAlone()
+{
+    Fixture f;
+    const Vantle vantle = f.add(u"https://a.example"_s, VantleKind::Web);
+    const std::unique_ptr<QMenu> menu(f.menus.menu(vantle, nullptr));
+    QSignalSpy opened(&f.menus, &VantleContextMenu::openRequested);
+    f.store.deleteVantle(vantle.id);
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Open"_s || action->text() == u"Add to Favorites"_s ||
+            action->text() == u"Delete Vantle"_s)
+            action->trigger();
+    }
+    QCOMPARE(opened.size(), 0);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(f.store.items().isEmpty());
+}
+
+void TestVantleContextMenu::revealShowsTheFileInTheFileManager()
+{
+    Fixture f;
+    const QString file = f.dir.filePath(u"notes.txt"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    const Vantle local = f.add(file, VantleKind::File);
+    const Vantle site = f.add(u"https://a.example"_s, VantleKind::Web);
+    const std::unique_ptr<QMenu> siteMenu(f.menus.menu(site, nullptr));
+    QVERIFY(!titles(*siteMenu).contains(u"Reveal in File Manager"_s));
+    QVERIFY(!titles(*siteMenu).contains(u"Set Location on This Computer…"_s));
+    f.trigger(local, u"Reveal in File Manager"_s);
+    QCOMPARE(f.workspace.requests,
+             QStringList{u"reveal "_s + QUrl::fromLocalFile(file).toString()});
+}
+
+void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
+{
+    Fixture f;
+    f.add(u"https://a.example"_s, VantleKind::Web);
+    ShelfController shelf(ShelfController::Services{f.store, f.preferences, f.workspace, f.dialogs,
+                                                    f.icons, f.windows, f.parser});
+    shelf.toggleShelf();
+    QVERIFY(QTest::qWaitForWindowActive(shelf.window()));
+    VantleCollectionView *view = shelf.collection();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(0).center());
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(titles(*menu).first(), u"Open"_s);
+    QCOMPARE(view->selection(), std::optional<qsizetype>(0));
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // From the keyboard: Down selects the first tile, the Menu key opens its menu.
+    QTest::keyClick(shelf.filterField(), Qt::Key_Down);
+    QTest::keyClick(shelf.filterField(), Qt::Key_Menu);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    // The tile's menu, not the filter field's own.
+    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(titles(*menu).first(), u"Open"_s);
+    menu->close();
+}
+
+QTEST_MAIN(TestVantleContextMenu)
+#include "tst_vantlecontextmenu.moc"
