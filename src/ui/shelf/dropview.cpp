@@ -1,5 +1,9 @@
 #include "ui/shelf/dropview.h"
 
+#include "core/destinations/destinationparser.h"
+#include "platform/mimedatapasteboard.h"
+
+#include <QDropEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +15,51 @@ DropView::DropView(QWidget *parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    setAcceptDrops(true);
+}
+
+QList<VantleCandidate> DropView::candidates(const QMimeData *dragged) const
+{
+    if (!m_parser || !dragged)
+        return {};
+    const MimeDataPasteboard pasteboard(dragged);
+    return m_parser->candidates(pasteboard);
+}
+
+void DropView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (candidates(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    setHighlighted(true);
+}
+
+void DropView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Taken on entering: the data does not change while it moves.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void DropView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setHighlighted(false);
+}
+
+void DropView::dropEvent(QDropEvent *event)
+{
+    setHighlighted(false);
+    const QList<VantleCandidate> found = candidates(event->mimeData());
+    if (found.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT dropped(found, event->modifiers().testFlag(Qt::AltModifier));
 }
 
 void DropView::applySurface(VisualStyle style, const Palette &palette)

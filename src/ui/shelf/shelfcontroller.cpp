@@ -82,9 +82,8 @@ ShelfController::~ShelfController()
 
 void ShelfController::connectWindow()
 {
-    m_root->dropHandler = [this](const QList<VantleCandidate> &candidates, bool quick) {
-        Q_EMIT addRequested(candidates, quick);
-    };
+    m_root->setParser(&m_services.parser);
+    connect(m_root, &DropView::dropped, this, &ShelfController::addRequested);
     m_collection->onOpen = [this](qsizetype index, bool keepVisible) {
         if (index < m_content.displayedCount())
             open(m_content.displayedVantle(index), keepVisible);
