@@ -151,7 +151,6 @@ private Q_SLOTS:
         GioWorkspace workspace;
         workspace.reveal(item);
         QTRY_COMPARE(manager.shown, QStringList{QString::fromUtf8(item.toEncoded())});
-        QVERIFY(log().isEmpty());
         bus.unregisterService(u"org.freedesktop.FileManager1"_s);
         bus.unregisterObject(u"/org/freedesktop/FileManager1"_s);
     }

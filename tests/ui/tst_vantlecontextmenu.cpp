@@ -78,6 +78,7 @@ private Q_SLOTS:
     void togglesGoThroughTheStore();
     void aVanishedVantleIsLeftAlone();
     void revealShowsTheFileInTheFileManager();
+    void secondaryClickAndMenuKeyOpenIt_data();
     void secondaryClickAndMenuKeyOpenIt();
 };
 
@@ -149,8 +150,18 @@ void TestVantleContextMenu::revealShowsTheFileInTheFileManager()
              QStringList{u"reveal "_s + QUrl::fromLocalFile(file).toString()});
 }
 
+void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
 void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     Fixture f;
     f.add(u"https://a.example"_s, VantleKind::Web);
     ShelfController shelf(ShelfController::Services{f.store, f.preferences, f.workspace, f.dialogs,
@@ -166,9 +177,9 @@ void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
-    // From the keyboard: Down selects the first tile, the Menu key opens its menu.
+    // From the keyboard: Down selects the first tile, the key opens its menu.
     QTest::keyClick(shelf.filterField(), Qt::Key_Down);
-    QTest::keyClick(shelf.filterField(), Qt::Key_Menu);
+    QTest::keyClick(shelf.filterField(), Qt::Key(key), modifiers);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     // The tile's menu, not the filter field's own.
     menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

@@ -9,8 +9,8 @@ std::optional<BatchImportPlan> BatchImportPlan::resolve(const QList<VantleCandid
                                                         const QList<Vantle> &existing,
                                                         const Decide &decide)
 {
-    // The first Vantle of each target, so a large batch against a large
-    // library stays linear.
+    // The first Vantle of each target, found without scanning the library
+    // once per candidate.
     QHash<QString, qsizetype> firstWithTarget;
     for (qsizetype i = existing.size() - 1; i >= 0; --i)
         firstWithTarget.insert(existing[i].target, i);

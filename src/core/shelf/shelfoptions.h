@@ -1,22 +1,23 @@
 #pragma once
 
 #include "core/destinations/searchenginedefinition.h"
-#include "core/store/settingenumerations.h"
+#include "core/store/preferencekeys.h"
 
 #include <QList>
 
 class Preferences;
 
 // The settings the shelf's content reads, taken as one value: the content
-// sees a settings change only when it is handed new options.
+// sees a settings change only when it is handed new options. Unset, each has
+// the setting's own default (no search engines).
 struct ShelfOptions {
-    PresentationMode presentation = PresentationMode::Grid;
-    ArrangementMode arrangement = ArrangementMode::Alphabetical;
-    qint64 recentSize = 8;
-    bool showTypeFilters = true;
-    bool showTags = true;
+    PresentationMode presentation = PreferenceKeys::presentation.fallback;
+    ArrangementMode arrangement = PreferenceKeys::arrangement.fallback;
+    qint64 recentSize = PreferenceKeys::recentSize.fallback;
+    bool showTypeFilters = PreferenceKeys::showTypeFilters.fallback;
+    bool showTags = PreferenceKeys::showTags.fallback;
     QList<SearchEngineDefinition> searchEngines;
-    bool openTypedURLs = true;
+    bool openTypedURLs = PreferenceKeys::openTypedURLs.fallback;
 
     static ShelfOptions from(const Preferences &preferences);
 };

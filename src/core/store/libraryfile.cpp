@@ -52,10 +52,13 @@ LibraryFile::Stamp LibraryFile::stamp(const struct stat &info)
 std::optional<LibraryFile::Stamp> LibraryFile::stampIfWritten(const QString &path,
                                                               const AtomicFile::Written &written)
 {
-    // Another program may have replaced the file since the rename: its
-    // version is not this library's, and the next poll or save must read it.
+    // Another program may have replaced the file since the rename, or written
+    // into it: that version is not this library's, and the next poll or save
+    // must read it.
     const auto current = stamp(path);
-    if (current && current->device == quint64(written.device) && current->inode == written.inode)
+    const qint64 modified = qint64(written.modified.tv_sec) * 1000000000 + written.modified.tv_nsec;
+    if (current && current->device == quint64(written.device) && current->inode == written.inode &&
+        current->size == qint64(written.size) && current->modifiedNanoseconds == modified)
         return current;
     return std::nullopt;
 }

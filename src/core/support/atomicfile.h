@@ -41,6 +41,9 @@ Contents read(const QString &path, qsizetype padding, qint64 maximumSize);
 struct Written {
     dev_t device = 0;
     ino_t inode = 0;
+    // A program writing into the same file changes these; a rename does not.
+    off_t size = 0;
+    struct timespec modified {};
 };
 
 // None on success, else what went wrong, for the user. `written`, when given,

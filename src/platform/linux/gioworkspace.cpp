@@ -1,6 +1,7 @@
 #include "platform/linux/gioworkspace.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
@@ -56,13 +57,18 @@ void GioWorkspace::reveal(const QUrl &item)
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QString::fromUtf8(item.toEncoded())} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher *answered) {
-                         if (answered->isError())
-                             GioWorkspace().open(folder);
-                         answered->deleteLater();
-                     });
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [folder](QDBusPendingCallWatcher *answered) {
+            // A file manager that is slow to answer may still show
+            // the item: only its absence opens the folder.
+            const QDBusError::ErrorType error = answered->error().type();
+            if (error == QDBusError::ServiceUnknown || error == QDBusError::UnknownObject ||
+                error == QDBusError::UnknownMethod || error == QDBusError::UnknownInterface)
+                GioWorkspace().open(folder);
+            answered->deleteLater();
+        });
 }
 
 bool GioWorkspace::openInTerminal(const QUrl &folder)

@@ -11,6 +11,6 @@ public:
     bool open(const QUrl &url, const QString &applicationPath) override;
     bool openInTerminal(const QUrl &folder) override;
     // Asks org.freedesktop.FileManager1 on the session bus without waiting for
-    // it; a refusal, no answer in five seconds or no bus opens the folder.
+    // it; the folder opens instead when no file manager (or no bus) is there.
     void reveal(const QUrl &item) override;
 };
