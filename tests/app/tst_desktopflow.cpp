@@ -52,6 +52,18 @@ class TestDesktopFlow : public QObject {
         return false;
     }
 
+    // A preparing step that must end: a hang fails the step by name instead
+    // of the whole test running out of time.
+    static bool finishes(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        const bool done = process.waitForFinished(30000);
+        if (!done)
+            process.kill();
+        return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
     static void key(const QString &keys) { run(u"xdotool"_s, {u"key"_s, keys}); }
     static void keys(const QStringList &keys) { run(u"xdotool"_s, QStringList{u"key"_s} + keys); }
     static qulonglong focus()
@@ -111,10 +123,11 @@ private Q_SLOTS:
                   path(u"bin/browser"_s).toUtf8() + " %u\nMimeType=x-scheme-handler/https;\n");
         write(u"config/mimeapps.list"_s,
               "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n");
-        QProcess::execute(u"update-desktop-database"_s, {path(u"data/applications"_s)});
-        QCOMPARE(QProcess::execute(QStringLiteral(SAMPLELIBRARY_BINARY),
-                                   {path(u"data/Morvane/Dodazev/Dodazev.json"_s)}),
-                 0);
+        QVERIFY2(finishes(u"update-desktop-database"_s, {path(u"data/applications"_s)}),
+                 "update-desktop-database did not finish");
+        QVERIFY2(finishes(QStringLiteral(SAMPLELIBRARY_BINARY),
+                          {path(u"data/Morvane/Dodazev/Dodazev.json"_s)}),
+                 "samplelibrary did not write the library");
 
         m_tray.start(u"trayer"_s,
                      {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
