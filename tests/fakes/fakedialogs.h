@@ -16,10 +16,11 @@ public:
         shown << title;
         return saveFile;
     }
-    int ask(const QString &message, const QString &, const QStringList &) override
+    int ask(const QString &message, const QString &details, const QStringList &) override
     {
         shown << message;
-        return answer;
+        informed << details;
+        return answers.isEmpty() ? answer : answers.takeFirst();
     }
     void showError(const QString &message, const QString &description) override
     {
@@ -38,6 +39,9 @@ public:
     std::optional<QString> location;
     int beeps = 0;
     int answer = 2;
+    // Answers taken one by one before `answer`.
+    QList<int> answers;
+    QStringList informed;
     QStringList shown;
     QStringList errors;
 };
