@@ -6,7 +6,7 @@
 // what it was asked about.
 class FakeApplicationCatalog : public ApplicationCatalog {
 public:
-    QList<Application> applicationsFor(const QUrl &url) const override
+    QList<Application> applicationsFor(const QUrl &url, bool) const override
     {
         asked << url;
         return applications;

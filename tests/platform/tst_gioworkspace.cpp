@@ -1,3 +1,4 @@
+#include "platform/linux/gioapplicationcatalog.h"
 #include "platform/linux/gioworkspace.h"
 
 #include <QDBusConnection>
@@ -85,6 +86,9 @@ private Q_SLOTS:
         const QString update = QStandardPaths::findExecutable(u"update-desktop-database"_s);
         QVERIFY2(!update.isEmpty(), "update-desktop-database (desktop-file-utils) is missing");
         QCOMPARE(QProcess::execute(update, {path(u"data/applications"_s)}), 0);
+        // The system's file types, without the system's applications.
+        QDir(m_dir.path()).mkpath(u"system"_s);
+        QVERIFY(QFile::link(u"/usr/share/mime"_s, path(u"system/mime"_s)));
         write(u"Documents/notes.txt"_s, "hello\n");
         QDir(m_dir.path()).mkpath(u"Projects/Dodazev"_s);
     }
@@ -153,6 +157,36 @@ private Q_SLOTS:
         QTRY_COMPARE(manager.shown, QStringList{QString::fromUtf8(item.toEncoded())});
         bus.unregisterService(u"org.freedesktop.FileManager1"_s);
         bus.unregisterObject(u"/org/freedesktop/FileManager1"_s);
+    }
+
+    void applicationsForADestination_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("a link: its scheme's handlers")
+            << u"https://example.com"_s << false << QStringList{u"browser"_s};
+        QTest::newRow("a text file: by its name")
+            << u"Documents/notes.txt"_s << false << QStringList{u"editor"_s, u"viewer"_s};
+        QTest::newRow("a folder") << u"Projects/Dodazev"_s << true << QStringList{u"viewer"_s};
+        QTest::newRow("a scheme nobody handles") << u"gopher://x"_s << false << QStringList{};
+    }
+
+    void applicationsForADestination()
+    {
+        QFETCH(QString, destination);
+        QFETCH(bool, folder);
+        QFETCH(QStringList, names);
+        const QUrl url =
+            destination.contains(u':') ? QUrl(destination) : QUrl::fromLocalFile(path(destination));
+        QStringList found;
+        for (const ApplicationCatalog::Application &application :
+             GioApplicationCatalog().applicationsFor(url, folder)) {
+            QVERIFY(application.path.startsWith(path(u"data/applications/"_s)));
+            found << application.displayName;
+        }
+        found.sort();
+        QCOMPARE(found, names);
     }
 
     void terminalStartsInTheFolderWithoutArguments()

@@ -139,7 +139,8 @@ void EditorForm::rebuildOpenWith(const std::optional<QString> &selecting)
         return;
     }
 
-    QList<ApplicationCatalog::Application> found = m_applications.applicationsFor(*url);
+    QList<ApplicationCatalog::Application> found =
+        m_applications.applicationsFor(*url, reference->kind == VantleKind::Folder);
     std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
         return NaturalOrder::less(a.displayName, b.displayName);
     });

@@ -5,7 +5,8 @@
 #include <QUrl>
 
 // The applications installed for a destination: those that declare they open
-// its content type, or its scheme for a link.
+// its content type, or its scheme for a link. Answers from what is installed
+// and from the name alone: the destination itself is never read.
 class ApplicationCatalog {
 public:
     struct Application {
@@ -15,5 +16,5 @@ public:
     };
 
     virtual ~ApplicationCatalog() = default;
-    virtual QList<Application> applicationsFor(const QUrl &url) const = 0;
+    virtual QList<Application> applicationsFor(const QUrl &url, bool folder) const = 0;
 };
