@@ -48,6 +48,8 @@ public:
     void showError(const QString &, const QString &) override {}
     void inform(const QString &, const QString &) override {}
     std::optional<QString> chooseLocation(bool) override { return {}; }
+    QStringList chooseDestinations() override { return {}; }
+    std::optional<QString> chooseApplication() override { return {}; }
     void beep() override {}
 };
 

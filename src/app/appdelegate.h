@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+class ApplicationCatalog;
 class Bookmarks;
 class Clock;
 class Companions;
@@ -55,6 +56,7 @@ public:
         Workspace &workspace;
         WindowSystem &windows;
         IconSource &icons;
+        const ApplicationCatalog &applications;
     };
     struct Options {
         QString dataFolder; // where the default data file lives

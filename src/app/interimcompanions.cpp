@@ -1,36 +1,25 @@
 #include "app/interimcompanions.h"
 
 #include "core/ports/dialogs.h"
-#include "core/store/librarystore.h"
 
-InterimCompanions::InterimCompanions(LibraryStore &store, Dialogs &dialogs)
-    : m_store(store)
-    , m_dialogs(dialogs)
+InterimCompanions::InterimCompanions(AddEditorController::Services editor)
+    : m_editor(editor)
 {}
 
-void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *)
+void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
 {
-    if (candidates.isEmpty()) {
-        m_dialogs.inform(QStringLiteral("The add editor is not built yet."),
-                         QStringLiteral("Paste or drop a destination on the shelf to add it."));
-        return;
-    }
-    const QList<Vantle> added = m_store.add(candidates, {}, QString(), std::nullopt, false);
-    m_dialogs.inform(QStringLiteral("Added %1 with the detected names.")
-                         .arg(added.size() == 1 ? QStringLiteral("1 vantle")
-                                                : QStringLiteral("%1 vantles").arg(added.size())),
-                     QStringLiteral("The add editor is not built yet: tags, notes and names can be "
-                                    "changed once it is."));
+    // The window deletes itself when it closes.
+    (new AddEditorController(m_editor, candidates, std::nullopt))->showOver(relativeTo);
 }
 
-void InterimCompanions::beginEdit(const Vantle &, QWidget *)
+void InterimCompanions::beginEdit(const Vantle &vantle, QWidget *relativeTo)
 {
-    m_dialogs.inform(QStringLiteral("The editor is not built yet."), QString());
+    (new AddEditorController(m_editor, {}, vantle))->showOver(relativeTo);
 }
 
 void InterimCompanions::chooseIcon(const Vantle &, QWidget *)
 {
-    m_dialogs.inform(QStringLiteral("The icon picker is not built yet."), QString());
+    m_editor.dialogs.inform(QStringLiteral("The icon picker is not built yet."), QString());
 }
 
 void InterimCompanions::notifyAdded(const QList<Vantle> &) {}
@@ -43,12 +32,13 @@ Result<VantleCandidate> InterimCompanions::captureBrowserTab()
 
 void InterimCompanions::showSettings(QWidget *)
 {
-    m_dialogs.inform(QStringLiteral("The settings window is not built yet."), QString());
+    m_editor.dialogs.inform(QStringLiteral("The settings window is not built yet."), QString());
 }
 
 void InterimCompanions::showHelp(QWidget *)
 {
-    m_dialogs.inform(QStringLiteral("Dodazev Help is not built yet."),
-                     QStringLiteral("Ctrl+/ shows the shelf; type to filter, arrows select, Return "
-                                    "opens, Escape hides."));
+    m_editor.dialogs.inform(
+        QStringLiteral("Dodazev Help is not built yet."),
+        QStringLiteral("Ctrl+/ shows the shelf; type to filter, arrows select, Return "
+                       "opens, Escape hides."));
 }

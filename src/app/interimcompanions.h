@@ -1,16 +1,13 @@
 #pragma once
 
 #include "app/companions.h"
+#include "ui/editor/addeditorcontroller.h"
 
-class Dialogs;
-class LibraryStore;
-
-// Until the editor, notifications, capture, settings and help exist: adding
-// still adds (with the detected names, no tags) and says that the editor is
-// missing; the others say plainly that they are not there yet.
+// The editor, and until the icon picker, notifications, capture, settings and
+// help exist, notices that say plainly that they are not there yet.
 class InterimCompanions : public Companions {
 public:
-    InterimCompanions(LibraryStore &store, Dialogs &dialogs);
+    explicit InterimCompanions(AddEditorController::Services editor);
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
@@ -21,6 +18,5 @@ public:
     void showHelp(QWidget *over) override;
 
 private:
-    LibraryStore &m_store;
-    Dialogs &m_dialogs;
+    AddEditorController::Services m_editor;
 };

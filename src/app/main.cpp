@@ -5,6 +5,7 @@
 #include "core/support/clock.h"
 #include "platform/linux/applicationservice.h"
 #include "platform/linux/autostartloginitems.h"
+#include "platform/linux/gioapplicationcatalog.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
@@ -64,9 +65,11 @@ int main(int argc, char **argv)
     GioWorkspace workspace;
     X11WindowSystem windows;
     KindSymbolIconSource icons;
+    GioApplicationCatalog applications;
 
     AppDelegate delegate(AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock,
-                                               *hotKeys, log, workspace, windows, icons},
+                                               *hotKeys, log, workspace, windows, icons,
+                                               applications},
                          AppDelegate::Options{LibraryStore::standardDefaultFolder()});
     service.onActivate = [&delegate] {
         delegate.reopen();

@@ -8,9 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
-// The real program on a private session bus (the test runs under
-// dbus-run-session), with every XDG folder in a temporary one: launchers'
-// Open calls and a second start both reach the first process.
+// The real program on a private session bus and an X server of its own (the
+// test runs under dbus-run-session and tests/run-with-xvfb), with every XDG
+// folder in a temporary one: launchers' Open calls and a second start both
+// reach the first process, which opens its editor with the destination; Return
+// there saves it.
 class TestActivation : public QObject {
     Q_OBJECT
 
@@ -24,9 +26,15 @@ class TestActivation : public QObject {
         env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
         env.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
         env.insert(u"XDG_CACHE_HOME"_s, m_dir.filePath(u"cache"_s));
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.remove(u"DISPLAY"_s);
         return env;
+    }
+
+    static QString run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
     QByteArray dataFile() const
@@ -41,11 +49,36 @@ class TestActivation : public QObject {
             u"com.morvane.Dodazev"_s);
     }
 
+    static QString editorWindow()
+    {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Add Vantle$"_s})
+            .split(u'\n')
+            .first();
+    }
+
+    // Waits for the editor to come up with the destination, then saves it
+    // with Return (pressed again while the window is still there: a press
+    // that came before the window had the keyboard went elsewhere).
+    static void saveInTheEditor()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!editorWindow().isEmpty(), 10000);
+        const auto pressReturn = [] {
+            const QString window = editorWindow();
+            if (window.isEmpty())
+                return true;
+            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+            run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+            return editorWindow().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pressReturn(), 10000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(),
                  "no session bus: run the test under dbus-run-session");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under tests/run-with-xvfb");
         QVERIFY(!running());
         m_first.setProcessEnvironment(environment());
         m_first.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -69,6 +102,9 @@ private Q_SLOTS:
         open << QStringList{u"https://example.org/launcher"_s} << QVariantMap();
         const QDBusMessage reply = QDBusConnection::sessionBus().call(open);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        saveInTheEditor();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(dataFile().contains("https:\\/\\/example.org\\/launcher") ||
                                      dataFile().contains("https://example.org/launcher"),
                                  10000);
@@ -95,6 +131,9 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        saveInTheEditor();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(
             dataFile().contains(file.toUtf8()) ||
                 dataFile().contains(QByteArray(file.toUtf8()).replace("/", "\\/")),

@@ -3,6 +3,7 @@
 #include "app/incomingrouter.h"
 #include "core/json/jsoncodec.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
+#include "fakes/fakeapplicationcatalog.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
 #include "fakes/fakehotkeysystem.h"
@@ -73,6 +74,7 @@ struct Fixture {
     FakeWorkspace workspace;
     FakeWindowSystem windows;
     KindSymbolIconSource icons;
+    FakeApplicationCatalog applications;
     RecordingCompanions companions;
     std::unique_ptr<AppDelegate> app;
 
@@ -82,7 +84,7 @@ struct Fixture {
     {
         app = std::make_unique<AppDelegate>(
             AppDelegate::Platform{defaults, login, bookmarks, dialogs, clock, hotKeys, log,
-                                  workspace, windows, icons},
+                                  workspace, windows, icons, applications},
             AppDelegate::Options{dir.filePath(u"data"_s), std::chrono::hours(1)});
         app->setCompanions(companions);
         return *app;

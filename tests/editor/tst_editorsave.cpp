@@ -6,6 +6,7 @@
 #include "fakes/storefixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void batch_data();
     void batch();
     void folderOptionOnlyForFolders();
+    void aFileWithASpaceInItsName();
 };
 
 void TestEditorSave::tags_data()
@@ -221,6 +223,19 @@ void TestEditorSave::folderOptionOnlyForFolders()
     form.setTerminalOn(true);
     QCOMPARE(f.save(form), EditorSave::Outcome::Saved);
     QVERIFY(f.store.items().first().openFolderInTerminal);
+}
+
+void TestEditorSave::aFileWithASpaceInItsName()
+{
+    // Opened on the program: the editor shows the path, and saving reads it back.
+    Fixture f;
+    const QString file = f.dir.filePath(u"Report 2026.txt"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    EditorForm form(f.parser, f.catalog, {*f.parser.candidate(QUrl::fromLocalFile(file))}, {});
+    QCOMPARE(form.destination, file);
+    QCOMPARE(f.save(form), EditorSave::Outcome::Saved);
+    QCOMPARE(f.store.items().size(), 1);
+    QCOMPARE(f.store.items().first().target, file);
 }
 
 QTEST_GUILESS_MAIN(TestEditorSave)

@@ -32,11 +32,23 @@ public:
         shown << (folders ? QStringLiteral("choose folder") : QStringLiteral("choose file"));
         return location;
     }
+    QStringList chooseDestinations() override
+    {
+        shown << QStringLiteral("choose destinations");
+        return destinations;
+    }
+    std::optional<QString> chooseApplication() override
+    {
+        shown << QStringLiteral("choose application");
+        return application;
+    }
     void beep() override { ++beeps; }
 
     std::optional<QString> existingFile;
     std::optional<QString> saveFile;
     std::optional<QString> location;
+    QStringList destinations;
+    std::optional<QString> application;
     int beeps = 0;
     int answer = 2;
     // Answers taken one by one before `answer`.

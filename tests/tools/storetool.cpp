@@ -71,6 +71,8 @@ public:
     }
     void inform(const QString &, const QString &) override {}
     std::optional<QString> chooseLocation(bool) override { return {}; }
+    QStringList chooseDestinations() override { return {}; }
+    std::optional<QString> chooseApplication() override { return {}; }
     void beep() override {}
 };
 

@@ -26,6 +26,11 @@ public:
     virtual void inform(const QString &message, const QString &informativeText) = 0;
     // An open panel for a destination that moved: folders only or files only.
     virtual std::optional<QString> chooseLocation(bool folders) = 0;
+    // An open panel for destinations to add: one or more files.
+    virtual QStringList chooseDestinations() = 0;
+    // An open panel for an application's desktop file, starting in the
+    // applications folder; none when cancelled.
+    virtual std::optional<QString> chooseApplication() = 0;
     // The system beep: nothing usable was there.
     virtual void beep() = 0;
 };

@@ -121,6 +121,23 @@ std::optional<QString> WidgetDialogs::chooseLocation(bool folders)
     }));
 }
 
+QStringList WidgetDialogs::chooseDestinations()
+{
+    return whileUp([&] {
+        return QFileDialog::getOpenFileNames(parentWindow(),
+                                             QStringLiteral("Choose File or Folder…"));
+    });
+}
+
+std::optional<QString> WidgetDialogs::chooseApplication()
+{
+    return chosen(whileUp([&] {
+        return QFileDialog::getOpenFileName(parentWindow(), QStringLiteral("Choose App…"),
+                                            QStringLiteral("/usr/share/applications"),
+                                            QStringLiteral("Applications (*.desktop)"));
+    }));
+}
+
 void WidgetDialogs::beep()
 {
     QApplication::beep();

@@ -22,6 +22,8 @@ public:
     void showError(const QString &message, const QString &description) override;
     void inform(const QString &message, const QString &informativeText) override;
     std::optional<QString> chooseLocation(bool folders) override;
+    QStringList chooseDestinations() override;
+    std::optional<QString> chooseApplication() override;
     void beep() override;
 
 private:
