@@ -12,6 +12,8 @@
 #include "fakes/fakeworkspace.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
+#include "ui/editor/addeditorcontroller.h"
+#include "ui/shelf/dropview.h"
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/shelfcontroller.h"
@@ -20,9 +22,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,9 +91,13 @@ struct Fixture {
             AppDelegate::Platform{defaults, login, bookmarks, dialogs, clock, hotKeys, log,
                                   workspace, windows, icons, applications},
             AppDelegate::Options{dir.filePath(u"data"_s), std::chrono::hours(1)});
-        app->setCompanions(companions);
+        if (!realEditor)
+            app->setCompanions(companions);
         return *app;
     }
+    // The program's own editor instead of the recording companions.
+    bool realEditor = false;
+
     AppDelegate &launch()
     {
         make().finishLaunching();
@@ -401,6 +410,46 @@ private Q_SLOTS:
         app.shelf()->contextMenu().run(added.id, VantleMenu::Action::ChangeIcon);
         QCOMPARE(f.companions.edited, QList<QUuid>{added.id});
         QCOMPARE(f.companions.iconChosen, QList<QUuid>{added.id});
+    }
+
+    void dropsOfThreeFiles_data()
+    {
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("the editor in batch mode") << false;
+        QTest::newRow("Alt: added at once") << true;
+    }
+
+    void dropsOfThreeFiles()
+    {
+        QFETCH(bool, alt);
+        Fixture f;
+        f.realEditor = true;
+        AppDelegate &app = f.launch();
+        QByteArray uris;
+        for (const QString &name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}) {
+            QFile(f.dir.filePath(name)).open(QIODevice::WriteOnly);
+            uris += QUrl::fromLocalFile(f.dir.filePath(name)).toEncoded() + "\r\n";
+        }
+        QMimeData mime;
+        mime.setData(u"text/uri-list"_s, uris);
+        const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
+        QWidget *root = app.shelf()->root();
+        QDragEnterEvent enter({10, 10}, Qt::CopyAction, &mime, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(root, &enter);
+        QDropEvent drop({10, 10}, Qt::CopyAction, &mime, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(root, &drop);
+        if (alt) {
+            QCOMPARE(app.store().items().size(), 3);
+            return;
+        }
+        AddEditorController *editor = nullptr;
+        QTRY_VERIFY((editor = QApplication::activeWindow() ? qobject_cast<AddEditorController *>(
+                                                                 QApplication::activeWindow())
+                                                           : nullptr));
+        QCOMPARE(editor->batchList()->text().split(u'\n').size(), 3);
+        QCOMPARE(editor->saveButton()->text(), u"Auto-create 3 Dodazev"_s);
+        QVERIFY(app.store().items().isEmpty());
+        editor->close();
     }
 
     void quickMenu()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -41,16 +42,19 @@ class TestDesktopFlow : public QObject {
             .trimmed();
     }
 
-    static bool shelfShown()
+    // The shown shelf's window; empty while it is hidden.
+    static QString shownShelf()
     {
         const QString window = shelfWindow();
         // The tray icon is also named Dodazev; the shelf is the large window.
         for (const QString &id : window.split(u'\n', Qt::SkipEmptyParts)) {
             if (run(u"xwininfo"_s, {u"-id"_s, id}).contains(u"Width: 900"_s))
-                return true;
+                return id;
         }
-        return false;
+        return {};
     }
+
+    static bool shelfShown() { return !shownShelf().isEmpty(); }
 
     // A preparing step that must end: a hang fails the step by name instead
     // of the whole test running out of time.
@@ -90,6 +94,30 @@ class TestDesktopFlow : public QObject {
         file.close();
         if (executable)
             file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+
+    static QString window(const QString &title)
+    {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, title})
+            .trimmed()
+            .section(u'\n', 0, 0);
+    }
+
+    QByteArray dataFile() const
+    {
+        QFile file(path(u"data/Morvane/Dodazev/Dodazev.json"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The Vantle with this target in the data file, once it is there.
+    QJsonObject saved(const QString &target) const
+    {
+        const QJsonArray items = QJsonDocument::fromJson(dataFile())[u"items"_s].toArray();
+        for (const QJsonValue &item : items) {
+            if (item[u"target"_s].toString() == target)
+                return item.toObject();
+        }
+        return {};
     }
 
     QStringList opened() const
@@ -245,6 +273,57 @@ private Q_SLOTS:
         key(u"Down"_s);
         key(u"Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://github.com"_s}, 10000);
+        QTRY_VERIFY(!shelfShown());
+    }
+
+    void pasteThenEditThroughTheEditor()
+    {
+        // A link on the clipboard; the paste shortcut opens the editor with it.
+        const QString link = u"https://example.org/handbook"_s;
+        QProcess clip;
+        clip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s});
+        clip.write(link.toUtf8());
+        clip.closeWriteChannel();
+        QVERIFY(clip.waitForFinished(10000));
+        key(u"ctrl+alt+super+v"_s);
+        QString editor;
+        QTRY_VERIFY_WITH_TIMEOUT(!(editor = window(u"^Add Vantle$"_s)).isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focus(), editor.toULongLong(), 5000);
+        // From the destination field to the tags: name, Open in, Choose App…
+        // (the folder option is off for a website).
+        keys({u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s});
+        run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Docs, Work"_s});
+        key(u"Return"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!saved(link).isEmpty(), 10000);
+        QCOMPARE(saved(link)[u"name"_s].toString(), u"Example"_s);
+        QCOMPARE(saved(link)[u"tags"_s].toArray().toVariantList(),
+                 (QVariantList{u"Docs"_s, u"Work"_s}));
+        QTRY_VERIFY(window(u"^Add Vantle$"_s).isEmpty());
+
+        // The tile's menu: Edit Vantle… opens the editor filled in.
+        showWithShortcut();
+        if (QTest::currentTestFailed())
+            return;
+        run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"handbook"_s});
+        key(u"Down"_s);
+        // The pointer away from where the menu opens, so it picks no item.
+        run(u"xdotool"_s, {u"mousemove"_s, u"1"_s, u"1"_s});
+        key(u"Menu"_s);
+        // Open, Open and Keep Visible, then Edit Vantle… (past the separator).
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        QString edit;
+        QTRY_VERIFY_WITH_TIMEOUT(!(edit = window(u"^Edit Vantle$"_s)).isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focus(), edit.toULongLong(), 5000);
+        keys({u"Tab"_s, u"ctrl+a"_s});
+        run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Team Handbook"_s});
+        key(u"Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(saved(link)[u"name"_s].toString(), u"Team Handbook"_s, 10000);
+        QCOMPARE(saved(link)[u"tags"_s].toArray().size(), 2);
+        // Back on the shelf, Escape puts it away.
+        if (const QString shelf = shownShelf(); !shelf.isEmpty()) {
+            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, shelf});
+            key(u"Escape"_s);
+        }
         QTRY_VERIFY(!shelfShown());
     }
 

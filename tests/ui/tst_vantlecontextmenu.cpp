@@ -7,6 +7,7 @@
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -154,6 +155,7 @@ void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // The Menu key reaches a widget as a context-menu request from the keyboard.
     QTest::newRow("Menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
     QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
@@ -179,7 +181,13 @@ void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
 
     // From the keyboard: Down selects the first tile, the key opens its menu.
     QTest::keyClick(shelf.filterField(), Qt::Key_Down);
-    QTest::keyClick(shelf.filterField(), Qt::Key(key), modifiers);
+    if (key == Qt::Key_Menu) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  shelf.filterField()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(shelf.filterField(), &request);
+    } else {
+        QTest::keyClick(shelf.filterField(), Qt::Key(key), modifiers);
+    }
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     // The tile's menu, not the filter field's own.
     menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

@@ -115,6 +115,12 @@ void AddEditorController::build()
     stack->addStretch();
     stack->addLayout(buttons);
 
+    // Tab follows the rows as they are shown.
+    const QList<QWidget *> order{m_destination, m_name,  m_openWith, chooseApp, m_terminal,
+                                 m_tags,        m_notes, chooseFile, cancel,    m_save};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(m_destination, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_form.destinationEdited(text);
         const QSignalBlocker blocker(m_name);

@@ -4,6 +4,7 @@
 #include "ui/shelf/shelfwindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 ShelfKeyMonitor::ShelfKeyMonitor(const ShelfWindow &window, const ShelfContent &content,
@@ -33,10 +34,19 @@ void ShelfKeyMonitor::remove()
 
 bool ShelfKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != &m_window)
+        return false;
+    // The Menu key arrives as a context-menu request for the focused widget
+    // (the filter field would show its own): with a tile selected from the
+    // keyboard, the tile's menu opens instead.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard &&
+        m_window.holdsKeyboardFocus() && m_content.keyboardIndex()) {
+        Q_EMIT menuKeyPressed();
+        return true;
+    }
     // Each key press reaches the filter once, for the widget it is sent to.
-    return event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-           static_cast<QWidget *>(watched)->window() == &m_window &&
-           handle(*static_cast<QKeyEvent *>(event));
+    return event->type() == QEvent::KeyPress && handle(*static_cast<QKeyEvent *>(event));
 }
 
 bool ShelfKeyMonitor::handle(const QKeyEvent &event)
@@ -62,9 +72,8 @@ bool ShelfKeyMonitor::handle(const QKeyEvent &event)
                             event.key() == Qt::Key_Up ? -1 : 0);
         return true;
     case Qt::Key_Down: Q_EMIT arrowPressed(0, 1); return true;
-    case Qt::Key_Menu:
     case Qt::Key_F10:
-        if (!selected || (event.key() == Qt::Key_F10 && event.modifiers() != Qt::ShiftModifier))
+        if (!selected || event.modifiers() != Qt::ShiftModifier)
             return false;
         Q_EMIT menuKeyPressed();
         return true;

@@ -28,7 +28,8 @@ Q_SIGNALS:
     void tabPressed();
     void escapePressed();
     void arrowPressed(int dx, int dy);
-    // The Menu key or Shift+F10 while a tile is selected with the keyboard.
+    // The Menu key (a context-menu request from the keyboard) or Shift+F10
+    // while a tile is selected with the keyboard.
     void menuKeyPressed();
 
 protected:
