@@ -13,9 +13,9 @@
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
 #include "ui/editor/addeditorcontroller.h"
-#include "ui/shelf/dropview.h"
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
+#include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/tray/trayicon.h"
 
