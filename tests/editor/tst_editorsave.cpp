@@ -1,9 +1,6 @@
-#include "core/destinations/destinationparser.h"
 #include "core/editor/editorform.h"
 #include "core/editor/editorsave.h"
-#include "fakes/fakeapplicationcatalog.h"
-#include "fakes/fakeworkspace.h"
-#include "fakes/storefixture.h"
+#include "fakes/editorfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture : StoreFixture {
-    FakeWorkspace workspace;
-    FakeApplicationCatalog catalog;
-    DestinationParser parser{bookmarks};
-
+struct Fixture : EditorFixture {
     EditorForm form(const QStringList &targets = {}, std::optional<Vantle> editing = {})
     {
         QList<VantleCandidate> candidates;

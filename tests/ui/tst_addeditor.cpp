@@ -1,7 +1,4 @@
-#include "core/destinations/destinationparser.h"
-#include "fakes/fakeapplicationcatalog.h"
-#include "fakes/fakeworkspace.h"
-#include "fakes/storefixture.h"
+#include "fakes/editorfixture.h"
 #include "ui/editor/addeditorcontroller.h"
 #include "ui/editor/editordropbox.h"
 
@@ -21,11 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture : StoreFixture {
-    FakeWorkspace workspace;
-    FakeApplicationCatalog catalog;
-    DestinationParser parser{bookmarks};
-
+struct Fixture : EditorFixture {
     QPointer<AddEditorController> open(const QStringList &targets = {},
                                        const std::optional<Vantle> &editing = std::nullopt)
     {

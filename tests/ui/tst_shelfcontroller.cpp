@@ -1,9 +1,5 @@
-#include "core/destinations/destinationparser.h"
 #include "core/shelf/shelfplacement.h"
-#include "fakes/fakewindowsystem.h"
-#include "fakes/fakeworkspace.h"
-#include "fakes/storefixture.h"
-#include "ui/icons/kindsymboliconsource.h"
+#include "fakes/shelfservicesfixture.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
@@ -23,11 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture : StoreFixture {
-    FakeWorkspace workspace;
-    FakeWindowSystem windows;
-    KindSymbolIconSource icons;
-    DestinationParser parser{bookmarks};
+struct Fixture : ShelfServicesFixture {
     std::unique_ptr<ShelfController> shelf;
 
     Fixture()
@@ -45,8 +37,7 @@ struct Fixture : StoreFixture {
 
     ShelfController &make()
     {
-        shelf = std::make_unique<ShelfController>(ShelfController::Services{
-            store, preferences, workspace, dialogs, icons, windows, parser});
+        shelf = std::make_unique<ShelfController>(shelfServices());
         return *shelf;
     }
 

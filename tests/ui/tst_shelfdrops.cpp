@@ -1,8 +1,4 @@
-#include "core/destinations/destinationparser.h"
-#include "fakes/fakewindowsystem.h"
-#include "fakes/fakeworkspace.h"
-#include "fakes/storefixture.h"
-#include "ui/icons/kindsymboliconsource.h"
+#include "fakes/shelfservicesfixture.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfcontroller.h"
 
@@ -53,18 +49,13 @@ void TestShelfDrops::drops()
     QFETCH(QByteArray, data);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, targets);
-    StoreFixture f;
-    FakeWorkspace workspace;
-    FakeWindowSystem windows;
-    KindSymbolIconSource icons;
-    DestinationParser parser{f.bookmarks};
+    ShelfServicesFixture f;
     QFile(f.dir.filePath(u"notes.txt"_s)).open(QIODevice::WriteOnly);
     data.replace("%1", f.dir.path().toUtf8());
     for (QString &target : targets)
         target.replace(u"%1"_s, f.dir.path());
 
-    ShelfController shelf(ShelfController::Services{f.store, f.preferences, workspace, f.dialogs,
-                                                    icons, windows, parser});
+    ShelfController shelf(f.shelfServices());
     DropView *root = shelf.root();
     QSignalSpy added(&shelf, &ShelfController::addRequested);
     QMimeData mime;

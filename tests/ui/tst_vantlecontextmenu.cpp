@@ -1,8 +1,4 @@
-#include "core/destinations/destinationparser.h"
-#include "fakes/fakewindowsystem.h"
-#include "fakes/fakeworkspace.h"
-#include "fakes/storefixture.h"
-#include "ui/icons/kindsymboliconsource.h"
+#include "fakes/shelfservicesfixture.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/shelf/vantlecollectionview.h"
 
@@ -20,11 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture : StoreFixture {
-    FakeWorkspace workspace;
-    FakeWindowSystem windows;
-    KindSymbolIconSource icons;
-    DestinationParser parser{bookmarks};
+struct Fixture : ShelfServicesFixture {
     VantleContextMenu menus{store, dialogs, workspace};
 
     // The Vantle as the library holds it now.
@@ -166,8 +158,7 @@ void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     Fixture f;
     f.add(u"https://a.example"_s, VantleKind::Web);
-    ShelfController shelf(ShelfController::Services{f.store, f.preferences, f.workspace, f.dialogs,
-                                                    f.icons, f.windows, f.parser});
+    ShelfController shelf(f.shelfServices());
     shelf.toggleShelf();
     QVERIFY(QTest::qWaitForWindowActive(shelf.window()));
     VantleCollectionView *view = shelf.collection();
