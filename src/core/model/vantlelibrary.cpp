@@ -1,5 +1,28 @@
 #include "core/model/vantlelibrary.h"
 
+#include <algorithm>
+
+namespace {
+
+template <typename Items> auto itemIn(Items &items, const QUuid &id)
+{
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&id](const Vantle &item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const Vantle *VantleLibrary::item(const QUuid &id) const
+{
+    return itemIn(items, id);
+}
+
+Vantle *VantleLibrary::item(const QUuid &id)
+{
+    return itemIn(items, id);
+}
+
 bool VantleLibrary::deleteItems(const QSet<QUuid> &ids, const QDateTime &at)
 {
     QSet<QUuid> present;

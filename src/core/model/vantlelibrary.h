@@ -21,6 +21,11 @@ struct VantleLibrary {
     QDateTime savedAt = QDateTime::currentDateTimeUtc();
     std::optional<SyncedSettings> settings;
 
+    // The item with this id; none when there is no such item. The const form
+    // never copies the shared list.
+    const Vantle *item(const QUuid &id) const;
+    Vantle *item(const QUuid &id);
+
     // Removes the current items among `ids` and records their deletion at `at`.
     // Ids that name no current item are ignored. True when anything was deleted.
     bool deleteItems(const QSet<QUuid> &ids, const QDateTime &at = QDateTime::currentDateTimeUtc());

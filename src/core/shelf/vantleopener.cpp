@@ -47,12 +47,5 @@ void VantleOpener::locate(const Vantle &vantle)
         return;
     const QUuid id = vantle.id;
     m_store.setLocalReplacement(QUrl::fromLocalFile(*path), id);
-    Vantle current = vantle;
-    for (const Vantle &item : m_store.items()) {
-        if (item.id == id) {
-            current = item;
-            break;
-        }
-    }
-    open(current, false);
+    open(m_store.vantle(id).value_or(vantle), false);
 }

@@ -55,10 +55,12 @@ std::optional<LibraryFile::Stamp> LibraryFile::stampIfWritten(const QString &pat
     // Another program may have replaced the file since the rename, or written
     // into it: that version is not this library's, and the next poll or save
     // must read it.
+    // A rename moves only the change time; a program writing into the file
+    // moves the size or the modification time.
     const auto current = stamp(path);
-    const qint64 modified = qint64(written.modified.tv_sec) * 1000000000 + written.modified.tv_nsec;
-    if (current && current->device == quint64(written.device) && current->inode == written.inode &&
-        current->size == qint64(written.size) && current->modifiedNanoseconds == modified)
+    Stamp ours = stamp(written.info);
+    ours.changedNanoseconds = current ? current->changedNanoseconds : 0;
+    if (current && *current == ours)
         return current;
     return std::nullopt;
 }

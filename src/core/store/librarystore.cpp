@@ -285,13 +285,6 @@ void LibraryStore::finishOperation()
     save(SaveCause::UserChange);
     Q_EMIT changed();
 }
-Vantle *LibraryStore::find(const QUuid &id)
-{
-    const auto found = std::find_if(m_library.items.begin(), m_library.items.end(),
-                                    [&](const Vantle &vantle) { return vantle.id == id; });
-    return found == m_library.items.end() ? nullptr : &*found;
-}
-
 QList<Vantle> LibraryStore::add(const QList<VantleCandidate> &candidates, const QStringList &tags,
                                 const QString &notes, const std::optional<QString> &openWithAppPath,
                                 bool openFolderInTerminal)
@@ -331,7 +324,7 @@ QList<Vantle> LibraryStore::add(const QList<VantleCandidate> &candidates, const 
 
 void LibraryStore::update(const Vantle &vantle)
 {
-    Vantle *existing = find(vantle.id);
+    Vantle *existing = m_library.item(vantle.id);
     if (!existing)
         return;
     *existing = vantle;
@@ -358,7 +351,7 @@ std::optional<Vantle> LibraryStore::duplicate(const VantleCandidate &candidate) 
 
 void LibraryStore::recordOpen(const QUuid &id)
 {
-    Vantle *vantle = find(id);
+    Vantle *vantle = m_library.item(id);
     if (!vantle)
         return;
     const QDateTime now = m_services.clock.now();
@@ -390,7 +383,7 @@ std::optional<QUrl> LibraryStore::resolvedURL(const Vantle &vantle) const
 
 void LibraryStore::setLocalReplacement(const QUrl &fileURL, const QUuid &id)
 {
-    Vantle *vantle = find(id);
+    Vantle *vantle = m_library.item(id);
     if (!vantle)
         return;
     vantle->perMacTargets.insert(m_services.preferences.deviceID(), fileURL.toLocalFile());

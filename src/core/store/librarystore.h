@@ -95,6 +95,12 @@ public:
     void deleteVantles(const QSet<QUuid> &ids);
     void deleteVantle(const QUuid &id) { deleteVantles({id}); }
     std::optional<Vantle> duplicate(const VantleCandidate &candidate) const;
+    // The Vantle with this id as the library holds it now.
+    std::optional<Vantle> vantle(const QUuid &id) const
+    {
+        const Vantle *found = m_library.item(id);
+        return found ? std::optional(*found) : std::nullopt;
+    }
     void recordOpen(const QUuid &id);
     std::optional<QUrl> resolvedURL(const Vantle &vantle) const;
     void setLocalReplacement(const QUrl &fileURL, const QUuid &id);
@@ -133,7 +139,6 @@ private:
     void replaceLibrary(VantleLibrary library);
     void applySettings(const std::optional<SyncedSettings> &settings);
     void finishOperation();
-    Vantle *find(const QUuid &id);
 
     Services m_services;
     Options m_options;

@@ -209,7 +209,7 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes, Written 
         ::close(folderFd);
     }
     if (written)
-        *written = Written{identity.st_dev, identity.st_ino, identity.st_size, identity.st_mtim};
+        *written = Written{identity};
     return std::nullopt;
 }
 

@@ -39,11 +39,7 @@ Contents read(const QString &path, qsizetype padding, qint64 maximumSize);
 // Which file a write put in place: another writer may replace it at any moment
 // after, so a look at the path afterwards tells whose file is there.
 struct Written {
-    dev_t device = 0;
-    ino_t inode = 0;
-    // A program writing into the same file changes these; a rename does not.
-    off_t size = 0;
-    struct timespec modified {};
+    struct stat info {};
 };
 
 // None on success, else what went wrong, for the user. `written`, when given,

@@ -7,8 +7,6 @@
 
 #include <QMenu>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 VantleContextMenu::VantleContextMenu(LibraryStore &store, Dialogs &dialogs, Workspace &workspace,
@@ -61,12 +59,10 @@ void VantleContextMenu::fill(QMenu &menu, const QUuid &id, const QList<VantleMen
 
 void VantleContextMenu::run(const QUuid &id, VantleMenu::Action action, const QString &tag)
 {
-    const QList<Vantle> &items = m_store.items();
-    const auto found = std::find_if(items.cbegin(), items.cend(),
-                                    [&id](const Vantle &item) { return item.id == id; });
-    if (id.isNull() || found == items.cend())
+    const std::optional<Vantle> found = m_store.vantle(id);
+    if (id.isNull() || !found)
         return;
-    const Vantle current = *found;
+    const Vantle &current = *found;
     switch (action) {
     case VantleMenu::Action::Open: Q_EMIT openRequested(current, false); break;
     case VantleMenu::Action::OpenKeepVisible: Q_EMIT openRequested(current, true); break;
