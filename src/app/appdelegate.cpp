@@ -5,6 +5,7 @@
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
+#include "ui/icons/iconsource.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
@@ -35,6 +36,7 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser, *m_interim))
     , m_trayIcon(std::make_unique<TrayIcon>())
 {
+    platform.icons.setLocator(m_store.locator());
     connect(m_trayIcon.get(), &TrayIcon::activated, this, &AppDelegate::toggleShelf);
     connect(m_trayIcon.get(), &TrayIcon::menuRequested, this, [this](const QPoint &where) {
         QMenu *menu = quickMenu();

@@ -1,6 +1,7 @@
 #include "app/appdelegate.h"
 #include "app/incomingrouter.h"
 #include "app/selftest.h"
+#include "core/icons/webiconaddress.h"
 #include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
 #include "platform/linux/applicationservice.h"
@@ -14,7 +15,8 @@
 #include "platform/linux/terminationsignal.h"
 #include "platform/linux/x11windowsystem.h"
 #include "ui/dialogs/widgetdialogs.h"
-#include "ui/icons/kindsymboliconsource.h"
+#include "ui/icons/iconprovider.h"
+#include "ui/icons/qtimagedecoder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +66,8 @@ int main(int argc, char **argv)
     SyslogSystemLog log;
     GioWorkspace workspace;
     X11WindowSystem windows;
-    KindSymbolIconSource icons;
+    const QtImageDecoder decoder;
+    IconProvider icons(decoder, WebIconAddress::standardFolder());
     GioApplicationCatalog applications;
 
     AppDelegate delegate(AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock,

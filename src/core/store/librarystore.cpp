@@ -361,24 +361,42 @@ void LibraryStore::recordOpen(const QUuid &id)
     finishOperation();
 }
 
-std::optional<QUrl> LibraryStore::resolvedURL(const Vantle &vantle) const
+namespace {
+
+std::optional<QUrl> locate(const Vantle &vantle, const QString &deviceID,
+                           const Bookmarks &bookmarks)
 {
     const auto local = DestinationParser::localURL(vantle.target, vantle.kind);
     if (!local) {
         const QUrl url(vantle.target, QUrl::TolerantMode);
         return url.isValid() && !url.isEmpty() ? std::optional<QUrl>(url) : std::nullopt;
     }
-    const QString replacement = vantle.perMacTargets.value(m_services.preferences.deviceID());
+    const QString replacement = vantle.perMacTargets.value(deviceID);
     if (!replacement.isEmpty() && QFileInfo::exists(replacement))
         return QUrl::fromLocalFile(replacement);
     if (vantle.bookmarkData) {
-        if (const auto resolved = m_services.bookmarks.resolve(*vantle.bookmarkData);
+        if (const auto resolved = bookmarks.resolve(*vantle.bookmarkData);
             resolved && QFileInfo::exists(resolved->path))
             return QUrl::fromLocalFile(resolved->path);
     }
     if (QFileInfo::exists(local->toLocalFile()))
         return local;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QUrl> LibraryStore::resolvedURL(const Vantle &vantle) const
+{
+    return locate(vantle, m_services.preferences.deviceID(), m_services.bookmarks);
+}
+
+std::function<std::optional<QUrl>(const Vantle &)> LibraryStore::locator() const
+{
+    return [deviceID = m_services.preferences.deviceID(),
+            &bookmarks = m_services.bookmarks](const Vantle &vantle) {
+        return locate(vantle, deviceID, bookmarks);
+    };
 }
 
 void LibraryStore::setLocalReplacement(const QUrl &fileURL, const QUuid &id)

@@ -103,6 +103,9 @@ public:
     }
     void recordOpen(const QUuid &id);
     std::optional<QUrl> resolvedURL(const Vantle &vantle) const;
+    // The same look-up, for worker threads: it keeps this computer's identifier
+    // and the bookmarks, not the store.
+    std::function<std::optional<QUrl>(const Vantle &)> locator() const;
     void setLocalReplacement(const QUrl &fileURL, const QUuid &id);
 
     // Starts one poll now, as the timer does; skipped while other file work

@@ -36,7 +36,10 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
         hideShelf();
     };
     connect(&m_overlay, &ShelfOverlay::dismissed, this, &ShelfController::hideShelf);
-    connect(&m_services.icons, &IconSource::updated, this, [this] { m_collection->reloadIcons(); });
+    connect(&m_services.icons, &IconSource::updated, this,
+            [this](const QUuid &id) { m_collection->reloadIcon(id); });
+    connect(&m_services.icons, &IconSource::allChanged, this,
+            [this] { m_collection->reloadIcons(); });
     m_panel = std::make_unique<ShelfWindow>(m_content, services.icons, services.preferences,
                                             services.windows);
     m_panel->installEventFilter(this);

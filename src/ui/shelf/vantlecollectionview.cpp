@@ -166,15 +166,35 @@ void VantleCollectionView::reloadIcons()
     viewport()->update();
 }
 
+void VantleCollectionView::reloadIcon(const QUuid &id)
+{
+    // Arrivals in one turn of the event loop share one repaint.
+    if (m_iconCache.remove(id))
+        viewport()->update();
+}
+
+bool VantleCollectionView::CachedIcon::isFor(const Vantle &vantle, const QColor &wanted) const
+{
+    const auto sameData = [](const std::optional<QByteArray> &a,
+                             const std::optional<QByteArray> &b) {
+        return a.has_value() == b.has_value() &&
+               (!a || a->constData() == b->constData() || *a == *b);
+    };
+    return tint == wanted && kind == vantle.kind && target == vantle.target &&
+           symbol == vantle.customSymbolName && sameData(data, vantle.customIconData);
+}
+
 QImage VantleCollectionView::iconFor(const Vantle &vantle)
 {
     const QColor tint = VantleTilePainter::tint(vantle, m_style.palette);
-    const QString key = vantle.id.toString() + tint.name(QColor::HexArgb);
-    if (const auto found = m_iconCache.constFind(key); found != m_iconCache.cend())
-        return *found;
+    if (const auto found = m_iconCache.constFind(vantle.id);
+        found != m_iconCache.cend() && found->isFor(vantle, tint))
+        return found->image;
     const IconSource::Icon icon = m_icons.icon(vantle, m_style.iconSize, devicePixelRatioF());
     QImage image = icon.isTemplate ? SymbolCatalog::tinted(icon.image, tint) : icon.image;
-    m_iconCache.insert(key, image);
+    m_iconCache.insert(vantle.id,
+                       CachedIcon{tint, vantle.target, vantle.kind, vantle.customIconData,
+                                  vantle.customSymbolName, image});
     return image;
 }
 

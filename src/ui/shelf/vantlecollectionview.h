@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/vantle.h"
 #include "core/shelf/shelfgeometry.h"
 #include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/vantletilepainter.h"
@@ -48,6 +49,7 @@ public:
     QRect visualRect(qsizetype index) const;
     // Forgets drawn icons (a Vantle's icon changed).
     void reloadIcons();
+    void reloadIcon(const QUuid &id);
 
     // A release inside the pressed tile; keepVisible when Alt was held.
     std::function<void(qsizetype index, bool keepVisible)> onOpen;
@@ -83,7 +85,19 @@ private:
     std::optional<qsizetype> m_selection;
     std::optional<qsizetype> m_hovered;
     std::optional<qsizetype> m_pressed;
-    QHash<QString, QImage> m_iconCache;
+    // A tile's icon, with what it was made from: an edit of the Vantle or of
+    // its tint makes a new one.
+    struct CachedIcon {
+        QColor tint;
+        QString target;
+        VantleKind kind = VantleKind::Unknown;
+        std::optional<QByteArray> data;
+        std::optional<QString> symbol;
+        QImage image;
+
+        bool isFor(const Vantle &vantle, const QColor &wanted) const;
+    };
+    QHash<QUuid, CachedIcon> m_iconCache;
     // Names wrapped for the current cell width with the label font.
     QHash<QString, QString> m_wrapCache;
     std::optional<QtFontMetrics> m_labelMetrics;

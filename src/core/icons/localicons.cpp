@@ -1,0 +1,90 @@
+#include "core/icons/localicons.h"
+
+#include "core/ports/imagedecoder.h"
+#include "core/support/atomicfile.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 maximumDesktopFile = 1 << 20;
+constexpr qint64 maximumPictureFile = 4 << 20;
+
+// The `Icon` key of a desktop file's main group.
+QString desktopFileIcon(const QString &path)
+{
+    const AtomicFile::Contents contents = AtomicFile::read(path, 0, maximumDesktopFile);
+    if (contents.outcome != AtomicFile::Contents::Outcome::Read)
+        return {};
+    bool inMainGroup = false;
+    for (const QByteArray &line : contents.bytes.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[')) {
+            inMainGroup = trimmed == "[Desktop Entry]";
+        } else if (inMainGroup && trimmed.startsWith("Icon")) {
+            const QByteArray rest = trimmed.sliced(4).trimmed();
+            if (rest.startsWith('='))
+                return QString::fromUtf8(rest.sliced(1).trimmed());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+LocalIcons::LocalIcons(const ImageDecoder &decoder, QObject *parent)
+    : QObject(parent)
+    , m_decoder(decoder)
+    , m_queue(u"Local icons"_s)
+{}
+
+LocalIcons::~LocalIcons() = default;
+
+void LocalIcons::ask(const Vantle &vantle)
+{
+    m_queue.post([this, self = QPointer(this), epoch = m_epoch, vantle, locator = m_locator] {
+        const std::optional<QUrl> url = locator ? locator(vantle) : std::nullopt;
+        const Found icon = url && url->isLocalFile() ? lookUp(url->toLocalFile(), m_decoder)
+                                                     : Found{.missing = true};
+        QMetaObject::invokeMethod(
+            self,
+            [self, epoch, id = vantle.id, target = vantle.target, icon] {
+                if (epoch == self->m_epoch)
+                    Q_EMIT self->found(id, target, icon);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+LocalIcons::Found LocalIcons::lookUp(const QString &path, const ImageDecoder &decoder)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {.missing = true};
+    Found found;
+    if (info.isFile() && path.endsWith(u".desktop"_s)) {
+        const QString icon = desktopFileIcon(path);
+        if (icon.startsWith(u'/')) {
+            const AtomicFile::Contents picture = AtomicFile::read(icon, 0, maximumPictureFile);
+            if (picture.outcome == AtomicFile::Contents::Outcome::Read)
+                found.image = decoder.decode(picture.bytes);
+        } else if (!icon.isEmpty()) {
+            found.themeNames.append(icon);
+        }
+        found.themeNames.append(u"application-x-executable"_s);
+        return found;
+    }
+    const QMimeDatabase types;
+    const QMimeType type =
+        info.isDir() ? types.mimeTypeForName(u"inode/directory"_s) : types.mimeTypeForFile(info);
+    for (const QString &name : {type.iconName(), type.genericIconName()}) {
+        if (!name.isEmpty() && !found.themeNames.contains(name))
+            found.themeNames.append(name);
+    }
+    found.themeNames.append(info.isDir() ? u"folder"_s : u"text-x-generic"_s);
+    return found;
+}

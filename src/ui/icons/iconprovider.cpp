@@ -1,0 +1,187 @@
+#include "ui/icons/iconprovider.h"
+
+#include "core/destinations/destinationparser.h"
+#include "ui/icons/symbolcatalog.h"
+
+#include <QIcon>
+#include <QStandardPaths>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A site that gave no icon is asked again after this long (it may have been
+// down, or the computer offline), not at every redraw.
+constexpr auto retryAfter = 10min;
+
+QString localKey(const QUuid &id, const QString &target)
+{
+    return id.toString(QUuid::WithoutBraces) + u'\n' + target;
+}
+
+QImage fitted(const QImage &image, double side, double devicePixelRatio)
+{
+    const int pixels = std::max(1, int(std::lround(side * devicePixelRatio)));
+    QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatio);
+    return scaled;
+}
+
+// Without a desktop that names its icon theme (a bare X session, the
+// offscreen platform), Qt knows only the "hicolor" base: the full set every
+// desktop installs is used instead.
+void useDesktopIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &folder : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder))
+            paths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
+        QIcon::setThemeName(u"Adwaita"_s);
+}
+
+} // namespace
+
+IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFolder,
+                           WebIconFetcher::Limits limits, QObject *parent)
+    : m_disk(cacheFolder, decoder)
+    , m_fetcher(decoder, limits)
+    , m_local(decoder)
+{
+    setParent(parent);
+    useDesktopIconTheme();
+
+    connect(&m_disk, &WebIconDiskCache::loaded, this, &IconProvider::arrived);
+    connect(&m_disk, &WebIconDiskCache::missing, this, [this](const QString &key) {
+        const auto waiting = m_waiting.constFind(key);
+        if (waiting == m_waiting.cend() || waiting->isEmpty())
+            return;
+        // Only websites are downloaded; the target is the first asker's.
+        if (!m_fetcher.fetch(key, m_pendingTargets.take(key)))
+            notFound(key);
+    });
+    connect(&m_fetcher, &WebIconFetcher::fetched, this,
+            [this](const QString &key, const QByteArray &body, const QVariant &image) {
+                m_disk.store(key, body);
+                arrived(key, image);
+            });
+    connect(&m_fetcher, &WebIconFetcher::failed, this, &IconProvider::notFound);
+    connect(&m_local, &LocalIcons::found, this,
+            [this](const QUuid &id, const QString &target, const LocalIcons::Found &found) {
+                m_localFound.insert(localKey(id, target), found);
+                Q_EMIT updated(id);
+            });
+}
+
+void IconProvider::setLocator(Locator locator)
+{
+    m_local.setLocator(std::move(locator));
+}
+
+IconSource::Icon IconProvider::icon(const Vantle &vantle, double side, double devicePixelRatio)
+{
+    if (vantle.customSymbolName) {
+        QImage symbol = SymbolCatalog::image(*vantle.customSymbolName, side, devicePixelRatio);
+        if (!symbol.isNull())
+            return {symbol, true};
+    }
+    if (vantle.customIconData) {
+        const QImage custom = QImage::fromData(*vantle.customIconData);
+        if (!custom.isNull())
+            return {fitted(custom, side, devicePixelRatio), false};
+    }
+    if (DestinationParser::localURL(vantle.target, vantle.kind)) {
+        if (auto local = localIcon(vantle, side, devicePixelRatio))
+            return *local;
+    } else if (vantle.kind == VantleKind::Web) {
+        if (auto web = webIcon(vantle, side, devicePixelRatio))
+            return *web;
+    }
+    return {SymbolCatalog::image(vantle.kind.symbol(), side, devicePixelRatio), true};
+}
+
+std::optional<IconSource::Icon> IconProvider::localIcon(const Vantle &vantle, double side,
+                                                        double devicePixelRatio)
+{
+    const QString key = localKey(vantle.id, vantle.target);
+    const auto found = m_localFound.constFind(key);
+    if (found == m_localFound.cend()) {
+        if (!m_localAsked.contains(key)) {
+            m_localAsked.insert(key);
+            m_local.ask(vantle);
+        }
+        return std::nullopt;
+    }
+    if (const QImage picture = found->image.value<QImage>(); !picture.isNull())
+        return Icon{fitted(picture, side, devicePixelRatio), false};
+    for (const QString &name : found->themeNames) {
+        const QIcon themed = QIcon::fromTheme(name);
+        if (themed.isNull())
+            continue;
+        const QPixmap pixmap = themed.pixmap(QSize(int(side), int(side)), devicePixelRatio);
+        if (!pixmap.isNull())
+            return Icon{pixmap.toImage(), false};
+    }
+    return std::nullopt;
+}
+
+std::optional<IconSource::Icon> IconProvider::webIcon(const Vantle &vantle, double side,
+                                                      double devicePixelRatio)
+{
+    const QString key = vantle.normalizedTarget();
+    if (const auto cached = m_webIcons.constFind(key); cached != m_webIcons.cend())
+        return Icon{fitted(*cached, side, devicePixelRatio), false};
+
+    if (const auto failed = m_failed.constFind(key); failed != m_failed.cend()) {
+        if (!failed->hasExpired())
+            return std::nullopt;
+        m_failed.erase(failed);
+    }
+    auto waiting = m_waiting.find(key);
+    if (waiting != m_waiting.end()) {
+        waiting->insert(vantle.id);
+        return std::nullopt;
+    }
+    m_waiting.insert(key, {vantle.id});
+    m_pendingTargets.insert(key, vantle.target);
+    m_disk.load(key);
+    return std::nullopt;
+}
+
+void IconProvider::arrived(const QString &key, const QVariant &image)
+{
+    const QImage picture = image.value<QImage>();
+    if (picture.isNull()) {
+        notFound(key);
+        return;
+    }
+    m_webIcons.insert(key, picture);
+    m_pendingTargets.remove(key);
+    for (const QUuid &id : m_waiting.take(key))
+        Q_EMIT updated(id);
+}
+
+void IconProvider::notFound(const QString &key)
+{
+    m_pendingTargets.remove(key);
+    m_waiting.remove(key);
+    m_failed.insert(key, QDeadlineTimer(retryAfter));
+}
+
+void IconProvider::refresh()
+{
+    m_fetcher.reset();
+    m_disk.clear();
+    m_local.clear();
+    m_webIcons.clear();
+    m_waiting.clear();
+    m_pendingTargets.clear();
+    m_failed.clear();
+    m_localFound.clear();
+    m_localAsked.clear();
+    Q_EMIT allChanged();
+}

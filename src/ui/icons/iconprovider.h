@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/icons/localicons.h"
+#include "core/icons/webicondiskcache.h"
+#include "core/icons/webiconfetcher.h"
+#include "ui/icons/iconsource.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QSet>
+
+class ImageDecoder;
+
+// The picture of each Vantle, first rule that applies: its custom symbol, its
+// custom image, the desktop's icon of its local file, folder or application,
+// its website's own icon (from memory, the cache folder, or a download), else
+// its kind's symbol. Answers at once; what needs the disk or the network is
+// looked up off the UI thread and announced with `updated` when it arrives.
+class IconProvider : public IconSource {
+    Q_OBJECT
+
+public:
+    IconProvider(const ImageDecoder &decoder, const QString &cacheFolder,
+                 WebIconFetcher::Limits limits = {}, QObject *parent = nullptr);
+
+    Icon icon(const Vantle &vantle, double side, double devicePixelRatio) override;
+    void setLocator(Locator locator) override;
+    // Empties the memory and the cache folder; icons are fetched again as
+    // tiles ask for them.
+    void refresh() override;
+
+    WebIconDiskCache &diskCache() { return m_disk; }
+    WebIconFetcher &fetcher() { return m_fetcher; }
+    LocalIcons &localIcons() { return m_local; }
+
+private:
+    std::optional<Icon> localIcon(const Vantle &vantle, double side, double devicePixelRatio);
+    std::optional<Icon> webIcon(const Vantle &vantle, double side, double devicePixelRatio);
+    void arrived(const QString &key, const QVariant &image);
+    void notFound(const QString &key);
+
+    WebIconDiskCache m_disk;
+    WebIconFetcher m_fetcher;
+    LocalIcons m_local;
+    // Website icons by key (the normalised target), as decoded.
+    QHash<QString, QImage> m_webIcons;
+    // Keys looked up on disk or downloading → the Vantles that asked.
+    QHash<QString, QSet<QUuid>> m_waiting;
+    // Keys looked up on disk → the target to download from when it is not there.
+    QHash<QString, QString> m_pendingTargets;
+    // Keys that found no icon, and when they may be tried again.
+    QHash<QString, QDeadlineTimer> m_failed;
+    // Local icons by Vantle and target (an edit may point it elsewhere).
+    QHash<QString, LocalIcons::Found> m_localFound;
+    QSet<QString> m_localAsked;
+};
