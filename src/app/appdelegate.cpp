@@ -30,8 +30,10 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_hotKeys(platform.hotKeys, platform.log)
     , m_binder(std::make_unique<ShortcutBinder>(m_hotKeys, m_preferences, m_store))
     , m_parser(platform.bookmarks)
-    , m_interim(std::make_unique<InterimCompanions>(AddEditorController::Services{
-          m_store, platform.dialogs, platform.workspace, m_parser, platform.applications}))
+    , m_interim(std::make_unique<InterimCompanions>(
+          AddEditorController::Services{m_store, platform.dialogs, platform.workspace, m_parser,
+                                        platform.applications},
+          m_preferences))
     , m_companions(m_interim.get())
     , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser, *m_interim))
     , m_trayIcon(std::make_unique<TrayIcon>())

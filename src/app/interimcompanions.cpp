@@ -1,9 +1,14 @@
 #include "app/interimcompanions.h"
 
 #include "core/ports/dialogs.h"
+#include "core/store/librarystore.h"
+#include "core/store/preferences.h"
+#include "ui/icons/vantleiconpicker.h"
 
-InterimCompanions::InterimCompanions(AddEditorController::Services editor)
+InterimCompanions::InterimCompanions(AddEditorController::Services editor,
+                                     const Preferences &preferences)
     : m_editor(editor)
+    , m_preferences(preferences)
 {}
 
 void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
@@ -17,9 +22,19 @@ void InterimCompanions::beginEdit(const Vantle &vantle, QWidget *relativeTo)
     (new AddEditorController(m_editor, {}, vantle))->showOver(relativeTo);
 }
 
-void InterimCompanions::chooseIcon(const Vantle &, QWidget *)
+void InterimCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
 {
-    m_editor.dialogs.inform(QStringLiteral("The icon picker is not built yet."), QString());
+    auto *picker = new VantleIconPicker(
+        vantle, m_preferences.accentColor().hexText().value_or(QString()), relativeTo);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // The icon goes onto the Vantle as the library holds it now: an edit made
+    // meanwhile (here or on another computer) stays.
+    QObject::connect(picker, &QDialog::accepted, &m_editor.store,
+                     [picker, id = vantle.id, &store = m_editor.store] {
+                         if (const std::optional<Vantle> current = store.vantle(id))
+                             store.update(picker->appliedTo(*current));
+                     });
+    picker->open();
 }
 
 void InterimCompanions::notifyAdded(const QList<Vantle> &) {}

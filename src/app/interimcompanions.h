@@ -3,11 +3,13 @@
 #include "app/companions.h"
 #include "ui/editor/addeditorcontroller.h"
 
-// The editor, and until the icon picker, notifications, capture, settings and
-// help exist, notices that say plainly that they are not there yet.
+class Preferences;
+
+// The editor and the icon picker, and until notifications, capture, settings
+// and help exist, notices that say plainly that they are not there yet.
 class InterimCompanions : public Companions {
 public:
-    explicit InterimCompanions(AddEditorController::Services editor);
+    InterimCompanions(AddEditorController::Services editor, const Preferences &preferences);
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
@@ -19,4 +21,5 @@ public:
 
 private:
     AddEditorController::Services m_editor;
+    const Preferences &m_preferences;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QImage>
+
+#include <optional>
+
+// One of the icon picker's two large choices: its kind ("ICON", "IMAGE"), a
+// picture and a caption, outlined in the accent colour when selected.
+class IconChoiceWell : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit IconChoiceWell(const QString &kind, QWidget *parent = nullptr);
+
+    void setCaption(const QString &caption);
+    void setArtwork(const QImage &artwork, std::optional<QColor> tint);
+    void setSelected(bool selected);
+
+    const QString &kind() const { return m_kind; }
+    const QString &caption() const { return m_caption; }
+    bool isSelected() const { return m_selected; }
+    const QImage &artwork() const { return m_artwork; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void describe();
+
+    QString m_kind;
+    QString m_caption;
+    QImage m_artwork;
+    std::optional<QColor> m_tint;
+    bool m_selected = false;
+};

@@ -1,0 +1,220 @@
+#include "icons/iconserver.h"
+#include "ui/icons/iconchoicewell.h"
+#include "ui/icons/iconimages.h"
+#include "ui/icons/vantleiconpicker.h"
+#include "ui/icons/visualiconbutton.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray png(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QColor centreOf(const std::optional<QByteArray> &bytes)
+{
+    const QImage image = QImage::fromData(bytes.value_or(QByteArray()));
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+const Vantle plain{
+    .name = u"Docs <b>"_s, .target = u"https://example.com"_s, .kind = VantleKind::Web};
+
+} // namespace
+
+class TestVantleIconPicker : public QObject {
+    Q_OBJECT
+
+    IconServer m_server{{u"touch"_s, u"favicon"_s}};
+
+    QString imageAddress(const QString &site, const QString &path)
+    {
+        QUrl url(m_server.target(site));
+        url.setPath(path);
+        url.setQuery(QString());
+        return url.toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.isReady()); }
+
+    // Where the picture lands in its 256 by 256 square.
+    void normalizedImages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QRect>("picture");
+        QTest::newRow("512 by 256 becomes 256 by 128, centred vertically")
+            << png(512, 256, Qt::red) << QRect(0, 64, 256, 128);
+        QTest::newRow("a small square is enlarged")
+            << png(16, 16, Qt::red) << QRect(0, 0, 256, 256);
+        QTest::newRow("a tall one is centred across")
+            << png(100, 400, Qt::red) << QRect(96, 0, 64, 256);
+    }
+    void normalizedImages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QRect, picture);
+        const std::optional<QByteArray> normalized = IconImages::normalizedImage(bytes);
+        QVERIFY(normalized);
+        QVERIFY(normalized->startsWith("\x89PNG"));
+        const QImage image = QImage::fromData(*normalized);
+        QCOMPARE(image.size(), QSize(256, 256));
+        for (const QPoint inside : {picture.topLeft() + QPoint(1, 1), picture.center(),
+                                    picture.bottomRight() - QPoint(1, 1)})
+            QCOMPARE(image.pixelColor(inside), QColor(Qt::red));
+        if (picture.top() > 0) {
+            QCOMPARE(image.pixelColor(128, picture.top() - 2).alpha(), 0);
+            QCOMPARE(image.pixelColor(128, picture.bottom() + 2).alpha(), 0);
+        }
+        if (picture.left() > 0) {
+            QCOMPARE(image.pixelColor(picture.left() - 2, 128).alpha(), 0);
+            QCOMPARE(image.pixelColor(picture.right() + 2, 128).alpha(), 0);
+        }
+    }
+
+    void emojiPictures()
+    {
+        QCOMPARE(IconImages::emojiPNG(QString()), std::nullopt);
+        QCOMPARE(IconImages::normalizedImage("not a picture"_ba), std::nullopt);
+        const QImage fox =
+            QImage::fromData(IconImages::emojiPNG(u"🦊🐼"_s).value_or(QByteArray()));
+        QCOMPARE(fox.size(), QSize(256, 256));
+        // Drawn in colour, around the centre, with transparent corners.
+        QCOMPARE(fox.pixelColor(2, 2).alpha(), 0);
+        int coloured = 0;
+        for (int y = 0; y < 256; y += 4) {
+            for (int x = 0; x < 256; x += 4) {
+                const QColor pixel = fox.pixelColor(x, y);
+                coloured += pixel.alpha() > 200 && pixel.saturation() > 100;
+            }
+        }
+        QVERIFY2(coloured > 500, qPrintable(QString::number(coloured)));
+        QVERIFY(IconImages::emojiPNG(u"🦊"_s) != IconImages::emojiPNG(u"🐼"_s));
+    }
+
+    void opensAsTheVantleIs()
+    {
+        VantleIconPicker picker(plain, u"#6B5BFF"_s);
+        QCOMPARE(picker.windowTitle(), u"Icon for “Docs <b>”"_s);
+        QCOMPARE(picker.size(), QSize(460, 356));
+        const auto labels = picker.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+            return label->text() == IconPickerState::automaticStatus;
+        }));
+        const auto wells = picker.findChildren<IconChoiceWell *>();
+        QCOMPARE(wells.size(), 2);
+        for (const IconChoiceWell *well : wells) {
+            QVERIFY(!well->isEnabled());
+            QVERIFY(!well->isSelected());
+        }
+        // Saved untouched: automatic, nothing custom.
+        const Vantle saved = picker.chosen();
+        QCOMPARE(saved.customSymbolName, std::nullopt);
+        QCOMPARE(saved.customIconData, std::nullopt);
+    }
+
+    void aSymbolFromTheGrid()
+    {
+        VantleIconPicker picker(plain, u"#6B5BFF"_s);
+        picker.show();
+        picker.findChild<QCheckBox *>()->click();
+        QVERIFY(picker.state().status.isEmpty());
+        picker.chooseSymbol();
+        QVERIFY(picker.visualGrid());
+        QCOMPARE(picker.visualGrid()->size(), QSize(376, 346));
+        auto *leaf = picker.visualGrid()->findChild<VisualIconButton *>(u"symbol:leaf.fill"_s);
+        QVERIFY(leaf);
+        QCOMPARE(leaf->toolTip(), u"Leaf"_s);
+        QCOMPARE(leaf->geometry(), QRect(12 + 44 * 0, 346 - (258 - 44 * 3) - 42, 42, 42));
+        leaf->click();
+        QTRY_VERIFY(!picker.visualGrid());
+        const Vantle saved = picker.chosen();
+        QCOMPARE(saved.customSymbolName, std::optional(u"leaf.fill"_s));
+        QCOMPARE(saved.customSymbolColor, std::optional(u"#6B5BFF"_s));
+        QCOMPARE(saved.customEmoji, std::nullopt);
+    }
+
+    void moreEmojiOpensTheEmojiRow()
+    {
+        VantleIconPicker picker(Vantle{.kind = VantleKind::Web, .customSymbolName = u"globe"_s},
+                                {});
+        picker.show();
+        picker.chooseSymbol();
+        picker.visualSelection(u"mode:Emoji"_s);
+        QVERIFY(picker.visualGrid()->findChild<QPushButton *>(u"more"_s));
+        picker.visualSelection(u"more"_s);
+        QCOMPARE(picker.size(), QSize(460, 408));
+        const auto fields = picker.findChildren<QLineEdit *>();
+        const auto emojiField = std::find_if(fields.cbegin(), fields.cend(), [](QLineEdit *f) {
+            return f->placeholderText() == u"Paste or choose an emoji";
+        });
+        QVERIFY(emojiField != fields.cend() && (*emojiField)->isVisible());
+        // Typed (or pasted by an input method) in one go.
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, u"🐼🦊"_s);
+        QApplication::sendEvent(*emojiField, &typed);
+        QCOMPARE((*emojiField)->text(), u"🐼"_s);
+        QCOMPARE(picker.chosen().customEmoji, std::optional(u"🐼"_s));
+        QCOMPARE(QImage::fromData(picker.chosen().customIconData.value_or(QByteArray())).size(),
+                 QSize(256, 256));
+    }
+
+    // Two addresses asked one after the other: only the second one's picture
+    // is taken, and Save waits for it.
+    void onlyTheLastAddressCounts()
+    {
+        VantleIconPicker picker(Vantle{.kind = VantleKind::Web, .customSymbolName = u"globe"_s},
+                                {});
+        picker.show();
+        picker.menuSelection(u"url"_s);
+        QCOMPARE(picker.size(), QSize(460, 408));
+        const auto buttons = picker.findChildren<QPushButton *>();
+        QPushButton *save = *std::find_if(buttons.cbegin(), buttons.cend(),
+                                          [](QPushButton *b) { return b->text() == u"Save"; });
+        QVERIFY(!save->isEnabled());
+
+        const auto fields = picker.findChildren<QLineEdit *>();
+        QLineEdit *url = *std::find_if(fields.cbegin(), fields.cend(), [](QLineEdit *f) {
+            return f->placeholderText() == u"https://…";
+        });
+        QSignalSpy settled(&picker, &VantleIconPicker::imageSettled);
+        url->setText(imageAddress(u"touch"_s, u"/apple-touch-icon.png"_s));
+        picker.loadURL();
+        QCOMPARE(picker.state().status, IconPickerState::loadingImage);
+        url->setText(imageAddress(u"favicon"_s, u"/favicon.ico"_s));
+        picker.loadURL();
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(picker.state().status, IconPickerState::imageReady);
+        QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::blue));
+        QVERIFY(save->isEnabled());
+
+        url->setText(imageAddress(u"favicon"_s, u"/missing.png"_s));
+        picker.loadURL();
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(picker.state().status, IconPickerState::loadFailed);
+        // The image that was ready stays.
+        QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::blue));
+    }
+};
+
+QTEST_MAIN(TestVantleIconPicker)
+#include "tst_vantleiconpicker.moc"
