@@ -33,11 +33,16 @@ IconPickerState IconPickerState::from(const Vantle &vantle, const QString &accen
 
 QStringList IconPickerState::gridEmoji()
 {
-    return u"😀 😎 🥰 🤔 🤖 👻 👽 💩 😺 🐶 🦊 🐼 🦁 🐸 🦄 🦋 🐝 🐙 🌻 🌵 🌲 🍀 🌈 ☀️ 🌙 ⭐ 🔥 ⚡ "
-           u"❄️ "
-           u"💧 "
-           u"🌍 🚀 🛸 ✈️ 🚗 🏠 🏖️ 🎯 🎨 🎮 🎵 🎬 📚 💡 🔑 🛠️ 💎 ❤️"_s
-               .split(u' ');
+    // In grid order, eight a row; six carry the emoji presentation selector.
+    static const QStringList emoji =
+        QStringLiteral("😀 😎 🥰 🤔 🤖 👻 👽 💩 "
+                       "😺 🐶 🦊 🐼 🦁 🐸 🦄 🦋 "
+                       "🐝 🐙 🌻 🌵 🌲 🍀 🌈 ☀\uFE0F "
+                       "🌙 ⭐ 🔥 ⚡ ❄\uFE0F 💧 🌍 🚀 "
+                       "🛸 ✈\uFE0F 🚗 🏠 🏖\uFE0F 🎯 🎨 🎮 "
+                       "🎵 🎬 📚 💡 🔑 🛠\uFE0F 💎 ❤\uFE0F")
+            .split(u' ');
+    return emoji;
 }
 
 IconPickerState::Mode IconPickerState::mode() const
