@@ -5,13 +5,17 @@
 //     every later one;
 //   - one scrolling frame of the grid: the view moves by 40 points and the
 //     visible tiles are drawn again;
-//   - resident memory with the 10,000 Vantles shown (counters).
+//   - resident memory with the 10,000 Vantles shown (counters);
+//   - the same first showing with the website icons of every Vantle in the
+//     cache folder: the first paint (placeholders where icons are still being
+//     read), and the time until every tile in sight shows its icon.
 //
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_shelfwindow --benchmark_min_time=2
 #include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
 #include "core/destinations/destinationparser.h"
+#include "core/icons/webiconaddress.h"
 #include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
@@ -19,13 +23,19 @@
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
 #include "platform/windowsystem.h"
+#include "ui/icons/iconprovider.h"
 #include "ui/icons/kindsymboliconsource.h"
+#include "ui/icons/qtimagedecoder.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -61,13 +71,15 @@ struct Shelf {
     SystemClock clock;
     NoWorkspace workspace;
     Composited windows;
-    KindSymbolIconSource icons;
+    KindSymbolIconSource kindSymbols;
+    IconSource &icons;
     DestinationParser parser{bookmarks};
     LibraryStore store;
     ShelfController shelf;
 
-    explicit Shelf(int count, PresentationMode presentation)
-        : store(LibraryStore::Services{preferences, bookmarks, dialogs, clock},
+    Shelf(int count, PresentationMode presentation, IconSource *iconSource = nullptr)
+        : icons(iconSource ? *iconSource : kindSymbols)
+        , store(LibraryStore::Services{preferences, bookmarks, dialogs, clock},
                 LibraryStore::Options{}, generatedLibrary(count))
         , shelf((preferences.setPresentation(presentation),
                  ShelfController::Services{store, preferences, workspace, dialogs, icons, windows,
@@ -108,6 +120,62 @@ void BM_FirstShowToFirstPaint(benchmark::State &state)
         s->shelf.window()->render(&frame);
         state.PauseTiming();
         s.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A cache folder holding a 64 by 64 icon for every website of the library.
+const QString &filledIconCache(int count)
+{
+    static QTemporaryDir folder;
+    static int filled = 0;
+    if (filled != count) {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+        const QtImageDecoder decoder;
+        IconProvider provider(decoder, folder.path());
+        QDir().mkpath(folder.path());
+        for (const Vantle &vantle : generatedLibrary(count).items) {
+            QFile file(provider.diskCache().filePath(vantle.normalizedTarget()));
+            if (vantle.kind == VantleKind::Web && file.open(QIODevice::WriteOnly))
+                file.write(png);
+        }
+        filled = count;
+    }
+    static const QString path = folder.path();
+    return path;
+}
+
+// From the first showing to its first paint, and then on until every tile
+// in sight has been drawn with its icon from the cache folder.
+void BM_FirstShowWithCachedIcons(benchmark::State &state, bool untilIconsShown)
+{
+    const QString &cache = filledIconCache(int(state.range(0)));
+    const QtImageDecoder decoder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto provider = std::make_unique<IconProvider>(decoder, cache);
+        auto s =
+            std::make_unique<Shelf>(int(state.range(0)), PresentationMode::Grid, provider.get());
+        QImage frame(s->shelf.window()->size(), QImage::Format_ARGB32_Premultiplied);
+        int arrived = 0;
+        QObject::connect(provider.get(), &IconSource::updated, [&arrived] { ++arrived; });
+        state.ResumeTiming();
+        s->shelf.toggleShelf();
+        s->shelf.window()->render(&frame);
+        if (untilIconsShown) {
+            provider->diskCache().waitForIdle();
+            QCoreApplication::processEvents();
+            s->shelf.window()->render(&frame);
+        }
+        state.PauseTiming();
+        state.counters["iconsArrived"] = arrived;
+        s.reset();
+        provider.reset();
         state.ResumeTiming();
     }
 }
@@ -153,6 +221,16 @@ BENCHMARK_CAPTURE(BM_ShowToFirstPaint, list, PresentationMode::List)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FirstShowToFirstPaint)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstShowWithCachedIcons, firstPaint, false)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstShowWithCachedIcons, iconsInSight, true)
     ->Arg(10000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)

@@ -145,9 +145,11 @@ void VantleIconPicker::refresh()
     m_color->setEnabled(m_state.colorEnabled());
     m_colorLabel->setEnabled(m_state.colorEnabled());
     const QColor colour = colorOf(m_state.colorHex);
-    m_color->setStyleSheet(
-        u"QPushButton { background: %1; border: 1px solid palette(mid); border-radius: 4px; }"_s
-            .arg(colour.name()));
+    QColor dimmed = colour;
+    dimmed.setAlphaF(0.35);
+    m_color->setStyleSheet(u"QPushButton { background: %1; border: 1px solid palette(mid);"
+                           u" border-radius: 4px; } QPushButton:disabled { background: %2; }"_s.arg(
+                               colour.name(), dimmed.name(QColor::HexArgb)));
 
     const IconPickerState::Mode mode = m_state.mode();
     m_iconWell->setSelected(mode == IconPickerState::Mode::Symbol ||
