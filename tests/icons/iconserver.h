@@ -38,6 +38,10 @@ public:
     // Requests answered so far, "<site> <path> <user agent>".
     const QStringList &log()
     {
+        // A request's line is written before its answer: once the answer has
+        // arrived, the line is in the pipe.
+        while (m_process.waitForReadyRead(0)) {
+        }
         readLines();
         return m_log;
     }

@@ -232,18 +232,32 @@ private Q_SLOTS:
         QVERIFY(!provider().icon(second, side, 1).isTemplate);
     }
 
-    // A site without an icon is not asked again at each redraw.
-    void aFailedSiteWaitsBeforeItIsAskedAgain()
+    // A site without an icon is not asked again at each redraw, but once its
+    // time has come; the tiles that asked are then told to ask again.
+    void aFailedSiteIsAskedAgainLater()
     {
+        IconProvider::Options options;
+        options.retryAfter = std::chrono::milliseconds(200);
+        m_provider = std::make_unique<IconProvider>(m_decoder, cacheFolder(), options);
         const Vantle vantle{.target = m_server.target(u"notimage"_s), .kind = VantleKind::Web};
+        const QString key = vantle.normalizedTarget();
         QSignalSpy failed(&provider().fetcher(), &WebIconFetcher::failed);
+        QSignalSpy updated(&provider(), &IconSource::updated);
         provider().icon(vantle, side, 1);
         QVERIFY(failed.wait(20000));
 
+        // Drawn again at once: nothing is looked up.
         QVERIFY(provider().icon(vantle, side, 1).isTemplate);
         provider().diskCache().waitForIdle();
         QCoreApplication::processEvents();
-        QVERIFY(!provider().fetcher().isPending(vantle.normalizedTarget()));
+        QVERIFY(!provider().fetcher().isPending(key));
+
+        QVERIFY(updated.wait(20000));
+        QCOMPARE(updated.last()[0].toUuid(), vantle.id);
+        const qsizetype asked = m_server.requests(u"notimage"_s, u"/favicon.ico"_s);
+        provider().icon(vantle, side, 1);
+        QVERIFY(failed.wait(20000));
+        QCOMPARE(m_server.requests(u"notimage"_s, u"/favicon.ico"_s), asked + 1);
     }
 
     void refreshEmptiesTheCaches()

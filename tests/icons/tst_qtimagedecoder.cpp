@@ -1,9 +1,11 @@
 #include "ui/icons/qtimagedecoder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,18 @@ QByteArray ico(const QList<QImage> &pictures)
         data += png;
     }
     return header + data;
+}
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -91,6 +105,33 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!QtImageDecoder().decode(bytes).isValid());
+    }
+
+    // An icon file's directory says 0 (256) for any larger picture: the
+    // picture inside, 4000 by 4000, is refused before its 64 MB are decoded.
+    void aGiantPictureInsideAnIconFileIsRefusedUnread()
+    {
+        QByteArray giant;
+        {
+            QImage picture(4000, 4000, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            giant = encoded(picture, "png");
+        }
+        QByteArray file;
+        QDataStream out(&file, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(0) << quint16(1) << quint16(1) << quint8(0) << quint8(0) << quint8(0)
+            << quint8(0) << quint16(1) << quint16(32) << quint32(giant.size()) << quint32(22);
+        file += giant;
+
+        QFile refs(u"/proc/self/clear_refs"_s);
+        if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+            QSKIP("this system does not let a process reset its peak memory");
+        refs.close();
+        const qint64 before = statusKiB("VmRSS:");
+        QVERIFY(!QtImageDecoder().decode(file).isValid());
+        const qint64 grown = statusKiB("VmHWM:") - before;
+        QVERIFY2(grown < 32 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grown)));
     }
 };
 

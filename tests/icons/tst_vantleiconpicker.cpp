@@ -7,13 +7,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +118,11 @@ private Q_SLOTS:
     {
         VantleIconPicker picker(plain, u"#6B5BFF"_s);
         QCOMPARE(picker.windowTitle(), u"Icon for “Docs <b>”"_s);
+        Vantle marked = plain;
+        marked.name = u"Draft [*]"_s;
+        VantleIconPicker titled(marked, {});
+        titled.show();
+        QCOMPARE(titled.windowHandle()->title(), u"Icon for “Draft [*]”"_s);
         QCOMPARE(picker.size(), QSize(460, 356));
         const auto labels = picker.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
@@ -207,12 +215,60 @@ private Q_SLOTS:
         QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::blue));
         QVERIFY(save->isEnabled());
 
+        // Text that is no address leaves a download under way alone.
+        url->setText(imageAddress(u"touch"_s, u"/apple-touch-icon.png"_s));
+        picker.loadURL();
+        url->setText(u"not an address"_s);
+        picker.loadURL();
+        QCOMPARE(picker.state().status, IconPickerState::notAWebAddress);
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(picker.state().status, IconPickerState::imageReady);
+        QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::red));
+
         url->setText(imageAddress(u"favicon"_s, u"/missing.png"_s));
         picker.loadURL();
         QVERIFY(settled.wait(20000));
         QCOMPARE(picker.state().status, IconPickerState::loadFailed);
         // The image that was ready stays.
-        QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::blue));
+        QCOMPARE(centreOf(picker.chosen().customIconData), QColor(Qt::red));
+    }
+
+    // A file is read off the UI thread; Save waits for it.
+    void anImageFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("a picture")
+            << png(10, 20, Qt::green) << IconPickerState::imageReady << u"picture.png"_s;
+        QTest::newRow("not a picture")
+            << "text"_ba << IconPickerState::unusableImage << u"Choose image"_s;
+        QTest::newRow("no such file")
+            << QByteArray() << IconPickerState::unreadableFile << u"Choose image"_s;
+    }
+    void anImageFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, status);
+        QFETCH(QString, caption);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"picture.png"_s);
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        VantleIconPicker picker(Vantle{.kind = VantleKind::Web, .customSymbolName = u"globe"_s},
+                                {});
+        picker.show();
+        QSignalSpy settled(&picker, &VantleIconPicker::imageSettled);
+        picker.chooseImageSource();
+        picker.acceptImageFile(path);
+        QVERIFY(!picker.state().saveEnabled());
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(picker.state().status, status);
+        QCOMPARE(picker.state().imageName, caption);
+        QCOMPARE(picker.state().saveEnabled(), status == IconPickerState::imageReady);
     }
 };
 

@@ -16,11 +16,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Starts counting the most resident memory the process has from now.
-void resetPeakMemory()
+bool resetPeakMemory()
 {
     QFile refs(u"/proc/self/clear_refs"_s);
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
-        qWarning("the peak memory cannot be reset: %s", qPrintable(refs.errorString()));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // The process's resident memory: now, and the most it has had.
@@ -107,7 +106,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, site);
         const qint64 before = memoryKiB("VmRSS:");
-        resetPeakMemory();
+        if (!resetPeakMemory())
+            QSKIP("this system does not let a process reset its peak memory");
         WebIconFetcher fetcher(m_decoder);
         QSignalSpy fetched(&fetcher, &WebIconFetcher::fetched);
         QSignalSpy failed(&fetcher, &WebIconFetcher::failed);

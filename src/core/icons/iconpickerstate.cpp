@@ -160,6 +160,7 @@ void IconPickerState::downloadFailed()
 
 void IconPickerState::fileUnreadable()
 {
+    loading = false;
     status = unreadableFile;
 }
 

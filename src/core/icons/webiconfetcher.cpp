@@ -2,23 +2,12 @@
 
 #include "core/icons/webiconaddress.h"
 #include "core/ports/imagedecoder.h"
+#include "core/support/boundedrequest.h"
 
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
-
-} // namespace
 
 WebIconFetcher::WebIconFetcher(const ImageDecoder &decoder, QObject *parent)
     : WebIconFetcher(decoder, Limits{}, parent)
@@ -71,37 +60,7 @@ void WebIconFetcher::request(const Download &download, qsizetype index)
         Q_EMIT failed(download.key);
         return;
     }
-    QNetworkRequest request(download.candidates[index]);
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Dodazev/1.0"_s);
-    // Bodies are counted as they arrive: no compressed body may expand past
-    // the bound behind that count.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.maximumRedirects);
-
-    QNetworkReply *reply = m_network.get(request);
-    // Held to, not read as a hint: a site that trickles its body ends here.
-    QTimer::singleShot(m_limits.timeout, Qt::PreciseTimer, reply, &QNetworkReply::abort);
-    // Reading stops when the buffer is past the bound, so that it cannot grow
-    // before the progress below ends the reply.
-    reply->setReadBufferSize(2 * m_limits.maximumBody);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
-        if (isWebAddress(to))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maximum = m_limits.maximumBody] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maximum)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, maximum = m_limits.maximumBody] {
-        if (reply->bytesAvailable() > maximum)
-            reply->abort();
-    });
+    QNetworkReply *reply = BoundedRequest::get(m_network, download.candidates[index], m_limits);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, download, index] { answered(reply, download, index); });
 }
@@ -109,17 +68,12 @@ void WebIconFetcher::request(const Download &download, qsizetype index)
 void WebIconFetcher::answered(QNetworkReply *reply, const Download &download, qsizetype index)
 {
     reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+    const std::optional<QByteArray> received = BoundedRequest::body(*reply, m_limits);
+    if (!received) {
         request(download, index + 1);
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (body.isEmpty() || body.size() > m_limits.maximumBody) {
-        request(download, index + 1);
-        return;
-    }
-    m_decoding.start([this, self = QPointer(this), download, index, body] {
+    m_decoding.start([this, self = QPointer(this), download, index, body = *received] {
         const QVariant image = m_decoder.decode(body);
         QMetaObject::invokeMethod(
             self,

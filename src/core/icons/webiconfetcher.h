@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support/boundedrequest.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -9,8 +11,6 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
-
-#include <chrono>
 
 class ImageDecoder;
 class QNetworkReply;
@@ -23,11 +23,7 @@ class WebIconFetcher : public QObject {
     Q_OBJECT
 
 public:
-    struct Limits {
-        std::chrono::milliseconds timeout{5000};
-        qint64 maximumBody = 1 << 20;
-        int maximumRedirects = 5;
-    };
+    using Limits = BoundedRequest::Limits;
 
     explicit WebIconFetcher(const ImageDecoder &decoder, QObject *parent = nullptr);
     WebIconFetcher(const ImageDecoder &decoder, Limits limits, QObject *parent = nullptr);

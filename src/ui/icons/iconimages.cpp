@@ -36,10 +36,10 @@ QImage blankSquare()
 
 } // namespace
 
-std::optional<QByteArray> emojiPNG(const QString &text)
+QImage emojiImage(const QString &text)
 {
     if (text.isEmpty())
-        return std::nullopt;
+        return {};
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
     const qsizetype end = boundaries.toNextBoundary();
     const QString character = end > 0 ? text.left(end) : text;
@@ -54,7 +54,13 @@ std::optional<QByteArray> emojiPNG(const QString &text)
                      size.height());
     painter.drawText(box, Qt::AlignCenter, character);
     painter.end();
-    return png(square);
+    return square;
+}
+
+std::optional<QByteArray> emojiPNG(const QString &text)
+{
+    const QImage image = emojiImage(text);
+    return image.isNull() ? std::nullopt : png(image);
 }
 
 std::optional<QByteArray> normalizedImage(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -9,7 +10,9 @@
 namespace IconImages {
 
 // The first character of `text` drawn in the colour emoji font at 200, centred
-// by its measured size; none for empty text.
+// by its measured size on a transparent square; null for empty text.
+QImage emojiImage(const QString &text);
+// The same picture as PNG bytes; none for empty text.
 std::optional<QByteArray> emojiPNG(const QString &text);
 
 // Any image Qt can read, scaled (up or down) to fit 256 by 256, centred on a

@@ -1,19 +1,16 @@
 #include "ui/icons/iconprovider.h"
 
 #include "core/destinations/destinationparser.h"
+#include "core/ports/imagedecoder.h"
 #include "ui/icons/symbolcatalog.h"
 
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 
-using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A site that gave no icon is asked again after this long (it may have been
-// down, or the computer offline), not at every redraw.
-constexpr auto retryAfter = 10min;
 
 QString localKey(const QUuid &id, const QString &target)
 {
@@ -46,13 +43,18 @@ void useDesktopIconTheme()
 
 } // namespace
 
-IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFolder,
-                           WebIconFetcher::Limits limits, QObject *parent)
-    : m_disk(cacheFolder, decoder)
-    , m_fetcher(decoder, limits)
+IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFolder)
+    : IconProvider(decoder, cacheFolder, Options{})
+{}
+
+IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFolder, Options options)
+    : m_decoder(decoder)
+    , m_options(options)
+    , m_disk(cacheFolder, decoder)
+    , m_fetcher(decoder, options.limits)
     , m_local(decoder)
+    , m_webIcons(options.memoryBytes)
 {
-    setParent(parent);
     useDesktopIconTheme();
 
     connect(&m_disk, &WebIconDiskCache::loaded, this, &IconProvider::arrived);
@@ -90,7 +92,8 @@ IconSource::Icon IconProvider::icon(const Vantle &vantle, double side, double de
             return {symbol, true};
     }
     if (vantle.customIconData) {
-        const QImage custom = QImage::fromData(*vantle.customIconData);
+        // Library data, perhaps from another computer: decoded within bounds.
+        const QImage custom = m_decoder.decode(*vantle.customIconData).value<QImage>();
         if (!custom.isNull())
             return {fitted(custom, side, devicePixelRatio), false};
     }
@@ -133,13 +136,12 @@ std::optional<IconSource::Icon> IconProvider::webIcon(const Vantle &vantle, doub
                                                       double devicePixelRatio)
 {
     const QString key = vantle.normalizedTarget();
-    if (const auto cached = m_webIcons.constFind(key); cached != m_webIcons.cend())
+    if (const QImage *cached = m_webIcons.object(key))
         return Icon{fitted(*cached, side, devicePixelRatio), false};
 
-    if (const auto failed = m_failed.constFind(key); failed != m_failed.cend()) {
-        if (!failed->hasExpired())
-            return std::nullopt;
-        m_failed.erase(failed);
+    if (const auto failed = m_failed.find(key); failed != m_failed.end()) {
+        failed->insert(vantle.id);
+        return std::nullopt;
     }
     auto waiting = m_waiting.find(key);
     if (waiting != m_waiting.end()) {
@@ -159,7 +161,7 @@ void IconProvider::arrived(const QString &key, const QVariant &image)
         notFound(key);
         return;
     }
-    m_webIcons.insert(key, picture);
+    m_webIcons.insert(key, new QImage(picture), qMax<qint64>(picture.sizeInBytes(), 1));
     m_pendingTargets.remove(key);
     for (const QUuid &id : m_waiting.take(key))
         Q_EMIT updated(id);
@@ -168,12 +170,23 @@ void IconProvider::arrived(const QString &key, const QVariant &image)
 void IconProvider::notFound(const QString &key)
 {
     m_pendingTargets.remove(key);
-    m_waiting.remove(key);
-    m_failed.insert(key, QDeadlineTimer(retryAfter));
+    m_failed.insert(key, m_waiting.take(key));
+    QTimer::singleShot(m_options.retryAfter, this, [this, key, epoch = m_epoch] {
+        if (epoch == m_epoch)
+            retry(key);
+    });
+}
+
+void IconProvider::retry(const QString &key)
+{
+    // The tiles that show the kind's symbol ask again when they are drawn.
+    for (const QUuid &id : m_failed.take(key))
+        Q_EMIT updated(id);
 }
 
 void IconProvider::refresh()
 {
+    ++m_epoch;
     m_fetcher.reset();
     m_disk.clear();
     m_local.clear();

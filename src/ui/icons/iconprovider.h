@@ -5,9 +5,11 @@
 #include "core/icons/webiconfetcher.h"
 #include "ui/icons/iconsource.h"
 
-#include <QDeadlineTimer>
+#include <QCache>
 #include <QHash>
 #include <QSet>
+
+#include <chrono>
 
 class ImageDecoder;
 
@@ -20,8 +22,18 @@ class IconProvider : public IconSource {
     Q_OBJECT
 
 public:
-    IconProvider(const ImageDecoder &decoder, const QString &cacheFolder,
-                 WebIconFetcher::Limits limits = {}, QObject *parent = nullptr);
+    struct Options {
+        WebIconFetcher::Limits limits;
+        // A site that gave no icon is asked again after this long (it may
+        // have been down, or the computer offline), not at every redraw.
+        std::chrono::milliseconds retryAfter = std::chrono::minutes(10);
+        // What the decoded website icons may hold in memory; the cache
+        // folder has them all.
+        qint64 memoryBytes = 64 << 20;
+    };
+
+    IconProvider(const ImageDecoder &decoder, const QString &cacheFolder);
+    IconProvider(const ImageDecoder &decoder, const QString &cacheFolder, Options options);
 
     Icon icon(const Vantle &vantle, double side, double devicePixelRatio) override;
     void setLocator(Locator locator) override;
@@ -38,19 +50,25 @@ private:
     std::optional<Icon> webIcon(const Vantle &vantle, double side, double devicePixelRatio);
     void arrived(const QString &key, const QVariant &image);
     void notFound(const QString &key);
+    void retry(const QString &key);
 
+    const ImageDecoder &m_decoder;
+    const Options m_options;
     WebIconDiskCache m_disk;
     WebIconFetcher m_fetcher;
     LocalIcons m_local;
     // Website icons by key (the normalised target), as decoded.
-    QHash<QString, QImage> m_webIcons;
+    QCache<QString, QImage> m_webIcons;
     // Keys looked up on disk or downloading → the Vantles that asked.
     QHash<QString, QSet<QUuid>> m_waiting;
     // Keys looked up on disk → the target to download from when it is not there.
     QHash<QString, QString> m_pendingTargets;
-    // Keys that found no icon, and when they may be tried again.
-    QHash<QString, QDeadlineTimer> m_failed;
+    // Keys that found no icon until they may be tried again, and the Vantles
+    // that asked, told when that time has come.
+    QHash<QString, QSet<QUuid>> m_failed;
     // Local icons by Vantle and target (an edit may point it elsewhere).
     QHash<QString, LocalIcons::Found> m_localFound;
     QSet<QString> m_localAsked;
+    // Counts refreshes: a retry planned before one is void.
+    int m_epoch = 0;
 };

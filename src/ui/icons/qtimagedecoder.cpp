@@ -3,6 +3,56 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QtEndian>
+
+#include <climits>
+
+namespace {
+
+quint32 bigEndian32(QByteArrayView bytes, qsizetype at)
+{
+    return qFromBigEndian<quint32>(bytes.data() + at);
+}
+
+quint32 littleEndian32(QByteArrayView bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.data() + at);
+}
+
+// The sizes the pictures of an ICO file hold, read from the pictures
+// themselves: the file's directory cannot tell a size past 256, and the
+// reader passes that on while a picture inside may be any size.
+std::optional<QList<QSize>> icoPictureSizes(QByteArrayView bytes)
+{
+    if (bytes.size() < 6 || qFromLittleEndian<quint16>(bytes.data()) != 0 ||
+        qFromLittleEndian<quint16>(bytes.data() + 2) != 1)
+        return std::nullopt;
+    const int count = qFromLittleEndian<quint16>(bytes.data() + 4);
+    QList<QSize> sizes;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + 16 * qsizetype(i);
+        if (entry + 16 > bytes.size())
+            return sizes;
+        const qsizetype at = littleEndian32(bytes, entry + 12);
+        if (at + 24 > bytes.size()) {
+            sizes.append(QSize());
+            continue;
+        }
+        if (bytes.sliced(at, 8) == QByteArrayView("\x89PNG\r\n\x1a\n")) {
+            // The PNG header's width and height.
+            sizes.append(QSize(int(std::min<quint32>(bigEndian32(bytes, at + 16), INT_MAX)),
+                               int(std::min<quint32>(bigEndian32(bytes, at + 20), INT_MAX))));
+        } else {
+            // A bitmap's header: its height counts the colour and the mask rows.
+            const auto width = qint32(littleEndian32(bytes, at + 4));
+            const auto height = qint32(littleEndian32(bytes, at + 8));
+            sizes.append(QSize(width, height / 2));
+        }
+    }
+    return sizes;
+}
+
+} // namespace
 
 QVariant QtImageDecoder::decode(const QByteArray &bytes) const
 {
@@ -20,11 +70,13 @@ QVariant QtImageDecoder::decode(const QByteArray &bytes) const
     // The largest picture that fits; a reader that holds one picture answers 0 or 1.
     int best = -1;
     QSize bestSize;
+    const std::optional<QList<QSize>> icoSizes =
+        reader.format() == "ico" ? icoPictureSizes(bytes) : std::nullopt;
     const int count = std::max(reader.imageCount(), 1);
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !reader.jumpToImage(i))
             break;
-        const QSize size = reader.size();
+        const QSize size = icoSizes ? icoSizes->value(i) : reader.size();
         if (fits(size) &&
             (best < 0 || size.width() * size.height() > bestSize.width() * bestSize.height())) {
             best = i;

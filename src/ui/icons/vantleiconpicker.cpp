@@ -1,8 +1,10 @@
 #include "ui/icons/vantleiconpicker.h"
 
 #include "core/support/atomicfile.h"
+#include "core/support/boundedrequest.h"
 #include "ui/icons/iconchoicewell.h"
 #include "ui/icons/iconimages.h"
+#include "ui/icons/qtimagedecoder.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/icons/visualicongrid.h"
 
@@ -17,16 +19,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QThreadPool>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int pickerWidth = 460;
-constexpr qint64 maximumImage = 20 << 20;
-constexpr int downloadTimeout = 30000;
+// A picture from a file or the web: a photo is welcome, a film is not.
+constexpr BoundedRequest::Limits imageLimits{std::chrono::seconds(30), 20 << 20, 5};
 
 QColor colorOf(const QString &hex)
 {
@@ -55,7 +55,9 @@ VantleIconPicker::VantleIconPicker(const Vantle &vantle, const QString &accentHe
     , m_cancel(new QPushButton(u"Cancel"_s, this))
     , m_save(new QPushButton(u"Save"_s, this))
 {
-    setWindowTitle(u"Icon for “"_s + vantle.name + u"”"_s);
+    // "[*]" in a title marks where Qt shows a modified flag: a name's own stays.
+    QString name = vantle.name;
+    setWindowTitle(u"Icon for “"_s + name.replace(u"[*]"_s, u"[*][*]"_s) + u"”"_s);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setModal(true);
     m_urlField->setPlaceholderText(u"https://…"_s);
@@ -88,7 +90,10 @@ VantleIconPicker::VantleIconPicker(const Vantle &vantle, const QString &accentHe
     refresh();
 }
 
-VantleIconPicker::~VantleIconPicker() = default;
+VantleIconPicker::~VantleIconPicker()
+{
+    m_reading.waitForDone();
+}
 
 Vantle VantleIconPicker::appliedTo(const Vantle &vantle) const
 {
@@ -157,10 +162,7 @@ void VantleIconPicker::refresh()
     m_imageWell->setSelected(mode == IconPickerState::Mode::Image);
 
     m_iconWell->setCaption(m_state.emoji ? u"Emoji"_s : u"Choose icon"_s);
-    const QImage emojiImage =
-        m_state.emoji
-            ? QImage::fromData(IconImages::emojiPNG(*m_state.emoji).value_or(QByteArray()))
-            : QImage();
+    const QImage emojiImage = m_state.emoji ? IconImages::emojiImage(*m_state.emoji) : QImage();
     if (!emojiImage.isNull())
         m_iconWell->setArtwork(emojiImage, std::nullopt);
     else
@@ -168,7 +170,9 @@ void VantleIconPicker::refresh()
                                m_state.emoji ? std::nullopt : std::optional(colour));
 
     m_imageWell->setCaption(m_state.imageName);
-    const QImage image = m_state.imageData ? QImage::fromData(*m_state.imageData) : QImage();
+    // Bytes from the library (another computer) or the user: decoded within bounds.
+    const QImage image =
+        m_state.imageData ? QtImageDecoder().decode(*m_state.imageData).value<QImage>() : QImage();
     if (!image.isNull()) {
         m_imageWell->setArtwork(image, std::nullopt);
     } else {
@@ -290,87 +294,72 @@ void VantleIconPicker::acceptImageFile(const QString &path)
     m_state.abandonDownload();
     if (m_download)
         m_download->abort();
+    m_state.loading = true;
     refresh();
     normalise(
         m_state.generation,
         [path]() -> std::optional<QByteArray> {
-            const AtomicFile::Contents contents = AtomicFile::read(path, 0, maximumImage);
+            const AtomicFile::Contents contents =
+                AtomicFile::read(path, 0, imageLimits.maximumBody);
             if (contents.outcome != AtomicFile::Contents::Outcome::Read)
                 return std::nullopt;
             return contents.bytes;
         },
-        QFileInfo(path).fileName(), IconPickerState::unreadableFile);
+        QFileInfo(path).fileName());
 }
 
 void VantleIconPicker::loadURL()
 {
     const std::optional<int> generation = m_state.startDownload(m_urlField->text());
+    if (!generation) {
+        // The text is not an address; a download under way goes on.
+        refresh();
+        return;
+    }
     if (m_download)
         m_download->abort();
     refresh();
-    if (!generation)
-        return;
-    QNetworkRequest request(QUrl(m_urlField->text().trimmed()));
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = m_network.get(request);
+    QNetworkReply *reply =
+        BoundedRequest::get(m_network, QUrl(m_urlField->text().trimmed()), imageLimits);
     m_download = reply;
-    QTimer::singleShot(downloadTimeout, Qt::PreciseTimer, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
-        const QString scheme = to.scheme().toLower();
-        if (scheme == u"http" || scheme == u"https")
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > maximumImage)
-            reply->abort();
-    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation = *generation] {
         reply->deleteLater();
         if (generation != m_state.generation)
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
-            body.isEmpty()) {
+        const std::optional<QByteArray> body = BoundedRequest::body(*reply, imageLimits);
+        if (!body) {
             m_state.downloadFailed();
             refresh();
             Q_EMIT imageSettled();
             return;
         }
         normalise(
-            generation, [body] { return std::optional(body); }, u"Custom image"_s,
-            IconPickerState::loadFailed);
+            generation, [body] { return body; }, u"Custom image"_s);
     });
 }
 
 // Reads and normalises off the UI thread; the result counts only while no
 // newer download or file has been asked for.
 void VantleIconPicker::normalise(int generation, std::function<std::optional<QByteArray>()> read,
-                                 const QString &name, const QString &unreadable)
+                                 const QString &name)
 {
-    QThreadPool::globalInstance()->start(
-        [self = QPointer(this), generation, read, name, unreadable] {
-            const std::optional<QByteArray> bytes = read();
-            const std::optional<QByteArray> png =
-                bytes ? IconImages::normalizedImage(*bytes) : std::nullopt;
-            QMetaObject::invokeMethod(
-                self,
-                [self, generation, readable = bytes.has_value(), png, name, unreadable] {
-                    if (generation != self->m_state.generation)
-                        return;
-                    if (!readable) {
-                        self->m_state.loading = false;
-                        self->m_state.status = unreadable;
-                    } else {
-                        self->m_state.acceptImage(png, name);
-                    }
-                    self->refresh();
-                    Q_EMIT self->imageSettled();
-                },
-                Qt::QueuedConnection);
-        });
+    // The pool is the picker's own: its destructor waits for this job.
+    m_reading.start([self = this, generation, read, name] {
+        const std::optional<QByteArray> bytes = read();
+        const std::optional<QByteArray> png =
+            bytes ? IconImages::normalizedImage(*bytes) : std::nullopt;
+        QMetaObject::invokeMethod(
+            self,
+            [self, generation, readable = bytes.has_value(), png, name] {
+                if (generation != self->m_state.generation)
+                    return;
+                if (readable)
+                    self->m_state.acceptImage(png, name);
+                else
+                    self->m_state.fileUnreadable();
+                self->refresh();
+                Q_EMIT self->imageSettled();
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QThreadPool>
 
 class IconChoiceWell;
 class QCheckBox;
@@ -56,7 +57,7 @@ private:
     void chooseColor();
     void emojiEdited(const QString &text);
     void normalise(int generation, std::function<std::optional<QByteArray>()> read,
-                   const QString &name, const QString &unreadable);
+                   const QString &name);
 
     Vantle m_vantle;
     IconPickerState m_state;
@@ -79,4 +80,7 @@ private:
     QLabel *m_status;
     QPushButton *m_cancel;
     QPushButton *m_save;
+    // Last: files are read and pictures normalised here, and its jobs end
+    // before the rest of the picker goes.
+    QThreadPool m_reading;
 };

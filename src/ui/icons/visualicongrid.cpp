@@ -46,7 +46,7 @@ VisualIconGrid::VisualIconGrid(const Choice &choice, QWidget *parent)
         QImage image;
         std::optional<QColor> tint;
         if (choice.showsEmoji) {
-            image = QImage::fromData(IconImages::emojiPNG(item).value_or(QByteArray()));
+            image = IconImages::emojiImage(item);
         } else {
             image = SymbolCatalog::image(item, 26, devicePixelRatioF());
             tint = choice.tint;
