@@ -1,5 +1,6 @@
 #include "core/icons/webiconaddress.h"
 #include "icons/iconserver.h"
+#include "icons/testpictures.h"
 #include "ui/icons/iconprovider.h"
 #include "ui/icons/qtimagedecoder.h"
 #include "ui/icons/symbolcatalog.h"
@@ -15,26 +16,12 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestPictures::centreOf;
+using TestPictures::png;
 
 namespace {
 
 constexpr double side = 48;
-
-QByteArray png(QColor colour, int width = 64, int height = 64)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QColor centreOf(const QImage &image)
-{
-    return image.pixelColor(image.width() / 2, image.height() / 2);
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,3 +1,4 @@
+#include "icons/testpictures.h"
 #include "ui/icons/qtimagedecoder.h"
 
 #include <QBuffer>
@@ -46,18 +47,6 @@ QByteArray ico(const QList<QImage> &pictures)
         data += png;
     }
     return header + data;
-}
-
-qint64 statusKiB(const char *field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 } // namespace
@@ -124,13 +113,11 @@ private Q_SLOTS:
             << quint8(0) << quint16(1) << quint16(32) << quint32(giant.size()) << quint32(22);
         file += giant;
 
-        QFile refs(u"/proc/self/clear_refs"_s);
-        if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        const qint64 before = TestPictures::memoryKiB("VmRSS:");
+        if (!TestPictures::resetPeakMemory())
             QSKIP("this system does not let a process reset its peak memory");
-        refs.close();
-        const qint64 before = statusKiB("VmRSS:");
         QVERIFY(!QtImageDecoder().decode(file).isValid());
-        const qint64 grown = statusKiB("VmHWM:") - before;
+        const qint64 grown = TestPictures::memoryKiB("VmHWM:") - before;
         QVERIFY2(grown < 32 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grown)));
     }
 };

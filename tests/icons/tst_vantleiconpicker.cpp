@@ -1,4 +1,5 @@
 #include "icons/iconserver.h"
+#include "icons/testpictures.h"
 #include "ui/icons/iconchoicewell.h"
 #include "ui/icons/iconimages.h"
 #include "ui/icons/vantleiconpicker.h"
@@ -21,17 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray png(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QColor centreOf(const std::optional<QByteArray> &bytes)
 {
@@ -66,11 +56,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QRect>("picture");
         QTest::newRow("512 by 256 becomes 256 by 128, centred vertically")
-            << png(512, 256, Qt::red) << QRect(0, 64, 256, 128);
+            << TestPictures::png(Qt::red, 512, 256) << QRect(0, 64, 256, 128);
         QTest::newRow("a small square is enlarged")
-            << png(16, 16, Qt::red) << QRect(0, 0, 256, 256);
+            << TestPictures::png(Qt::red, 16, 16) << QRect(0, 0, 256, 256);
         QTest::newRow("a tall one is centred across")
-            << png(100, 400, Qt::red) << QRect(96, 0, 64, 256);
+            << TestPictures::png(Qt::red, 100, 400) << QRect(96, 0, 64, 256);
     }
     void normalizedImages()
     {
@@ -239,8 +229,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("a picture")
-            << png(10, 20, Qt::green) << IconPickerState::imageReady << u"picture.png"_s;
+        QTest::newRow("a picture") << TestPictures::png(Qt::green, 10, 20)
+                                   << IconPickerState::imageReady << u"picture.png"_s;
         QTest::newRow("not a picture")
             << "text"_ba << IconPickerState::unusableImage << u"Choose image"_s;
         QTest::newRow("no such file")

@@ -1,5 +1,6 @@
 #include "core/icons/webiconfetcher.h"
 #include "icons/iconserver.h"
+#include "icons/testpictures.h"
 #include "ui/icons/qtimagedecoder.h"
 
 #include <QElapsedTimer>
@@ -12,28 +13,10 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using TestPictures::memoryKiB;
+using TestPictures::resetPeakMemory;
 
 namespace {
-
-// Starts counting the most resident memory the process has from now.
-bool resetPeakMemory()
-{
-    QFile refs(u"/proc/self/clear_refs"_s);
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-// The process's resident memory: now, and the most it has had.
-qint64 memoryKiB(const char *field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 QColor centreOf(const QVariant &image)
 {
