@@ -59,12 +59,24 @@ class TestSharedFile : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void twoComputersConverge_data();
     void twoComputersConverge();
     void killedWriterLeavesAReadableFile();
 };
 
+void TestSharedFile::twoComputersConverge_data()
+{
+    QTest::addColumn<bool>("together");
+    QTest::newRow("final saves one after the other") << false;
+    // Two programs on one computer releasing their last saves at once: the
+    // lock beside the file keeps either from missing the other's changes.
+    for (int run = 1; run <= 20; ++run)
+        QTest::addRow("final saves at the same moment, run %d", run) << true;
+}
+
 void TestSharedFile::twoComputersConverge()
 {
+    QFETCH(bool, together);
     QTemporaryDir dir;
     const QString data = dir.filePath(u"shared"_s);
     const QString sync = dir.filePath(u"sync"_s);
@@ -86,11 +98,12 @@ void TestSharedFile::twoComputersConverge()
                                     dir.filePath(u"dump%1"_s.arg(i))});
     }
     QTRY_VERIFY_WITH_TIMEOUT(exists(u"ready-0"_s) && exists(u"ready-1"_s), 90000);
-    // Quiet final saves, one after the other, then a last read by each.
+    // The final saves, then a last read by each.
     signal(u"go-save-0"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(exists(u"saved-0"_s), 30000);
+    if (!together)
+        QTRY_VERIFY_WITH_TIMEOUT(exists(u"saved-0"_s), 30000);
     signal(u"go-save-1"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(exists(u"saved-1"_s), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(exists(u"saved-0"_s) && exists(u"saved-1"_s), 30000);
     signal(u"go-load-0"_s);
     signal(u"go-load-1"_s);
     for (auto &tool : tools) {
@@ -168,13 +181,16 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
     }
     // Every round added to what the ones before left.
     QVERIFY(readLibrary(file).items.size() >= 25);
-    // Killed writers leave at most their temporary files beside the data file:
-    // never a damaged data file, nor a copy kept because it could not be read.
+    // Killed writers leave at most their temporary files beside the data file
+    // (and the empty lock file that saves share): never a damaged data file,
+    // nor a copy kept because it could not be read.
     const QRegularExpression temporary(uR"(^\.Dodazev\.json\.[A-Za-z0-9]{6}$)"_s);
     const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(files.contains(u"Dodazev.json"_s));
     for (const QString &name : files)
-        QVERIFY2(name == u"Dodazev.json"_s || temporary.match(name).hasMatch(), qPrintable(name));
+        QVERIFY2(name == u"Dodazev.json"_s || name == u".Dodazev.json.lock"_s ||
+                     temporary.match(name).hasMatch(),
+                 qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestSharedFile)

@@ -3,11 +3,13 @@
 #include "core/ports/bookmarks.h"
 #include "core/store/librarymerge.h"
 #include "core/support/atomicfile.h"
+#include "core/support/filelock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,8 @@ namespace {
 // Far beyond any library (100,000 Vantles take about 120 MB): a larger file is
 // not read into memory.
 constexpr qint64 maximumDataFileSize = qint64(1) << 30;
+// How long a save waits for another program's save of the same file.
+constexpr std::chrono::milliseconds lockPatience{2000};
 
 } // namespace
 
@@ -175,6 +179,23 @@ bool LibraryFile::setAsideUnreadable(const QString &path, const QDateTime &now, 
     return true;
 }
 
+std::optional<FileLock> LibraryFile::lockFor(const QString &path)
+{
+    // Beside the file, never on it: sync tools replace the file itself.
+    const QFileInfo file(AtomicFile::resolvedPath(path));
+    std::optional<FileLock> lock = FileLock::acquire(
+        file.absolutePath() + u"/."_s + file.fileName() + u".lock"_s, lockPatience);
+    if (!lock) {
+        static std::once_flag logged;
+        std::call_once(logged, [&] {
+            qWarning("Dodazev: saving %s without its lock (held elsewhere for more than %lld ms, "
+                     "or the folder does not allow it)",
+                     qPrintable(path), qlonglong(lockPatience.count()));
+        });
+    }
+    return lock;
+}
+
 void LibraryFile::save(Job &job, Outcome &outcome)
 {
     const QString &path = outcome.path;
@@ -182,6 +203,10 @@ void LibraryFile::save(Job &job, Outcome &outcome)
         outcome.refusal = refused;
         return;
     }
+    // Another program on this computer saving the same file (a second session,
+    // the command-line tool) waits here, so that neither misses the other's
+    // changes between its read and its write.
+    const std::optional<FileLock> lock = lockFor(path);
     VantleLibrary &library = job.snapshot;
     bool merged = false;
     // The version of the file the library holds everything of.

@@ -3,6 +3,7 @@
 #include "core/json/jsoncodec.h"
 #include "core/model/vantlelibrary.h"
 #include "core/support/atomicfile.h"
+#include "core/support/filelock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -116,6 +117,7 @@ public:
 private:
     void load(Job &job, Outcome &outcome);
     void save(Job &job, Outcome &outcome);
+    static std::optional<FileLock> lockFor(const QString &path);
     // Keeps an unreadable data file beside itself before it is written over.
     static bool setAsideUnreadable(const QString &path, const QDateTime &now, Outcome &outcome);
 
