@@ -17,6 +17,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The files of a data file's folder, without the empty lock file that saves
+// take turns on.
+QStringList dataFolderFiles(const QString &folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString &name) { return name.endsWith(u".lock"); });
+    return files;
+}
+
 // One store over the test services, started when a test has prepared its files.
 struct Fixture : StoreServicesFixture {
     std::unique_ptr<LibraryStore> store;
@@ -141,8 +150,7 @@ void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
     QVERIFY(file.settings.has_value());
     QCOMPARE(file.savedAt, f.clock.now());
     // No temporary files are left beside it.
-    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"Dodazev.json"_s});
+    QCOMPARE(dataFolderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
 
     // A load that finds no file writes one and notifies once.
     QVERIFY(QDir(f.folder()).removeRecursively());
@@ -286,8 +294,7 @@ void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
     f.store->flush();
     f.store->poll();
     f.store->flush();
-    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"Dodazev.json"_s});
+    QCOMPARE(dataFolderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
     file.close();
@@ -361,8 +368,7 @@ void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
     // No temporary file is left in either folder.
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"Dodazev.json"_s});
-    QCOMPARE(QDir(base + u"/sync"_s).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"real.json"_s});
+    QCOMPARE(dataFolderFiles(base + u"/sync"_s), QStringList{u"real.json"_s});
 }
 
 void TestLibraryStore::fileNotOursIsNotReplaced_data()
@@ -438,7 +444,7 @@ void TestLibraryStore::staleTemporaryFilesAreRemovedAtStart()
     make(u".Dodazev.json.backup-1"_s, 3600); // not of our naming
     make(u".Other.json.Ab3xY9"_s, 3600);     // another file's
     f.start();
-    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+    QCOMPARE(dataFolderFiles(f.folder()),
              (QStringList{u".Dodazev.json.Qw7rT2"_s, u".Dodazev.json.backup-1"_s,
                           u".Other.json.Ab3xY9"_s, u"Dodazev.json"_s}));
 }
@@ -476,7 +482,7 @@ void TestLibraryStore::notARegularFileNeitherBlocksNorIsReplaced()
     struct stat info {};
     QCOMPARE(::lstat(path.constData(), &info), 0);
     QVERIFY(fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
-    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(dataFolderFiles(f.folder()), QStringList());
 }
 
 void TestLibraryStore::countersSaturate()

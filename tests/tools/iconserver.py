@@ -51,6 +51,7 @@ ICO = ico([(16, png(16, 16, (0, 255, 0, 255))), (48, png(48, 48, (0, 0, 255, 255
 
 # site -> path -> answer: (status, headers, body) or a callable writing the answer.
 def slow(handler):
+    handler.close_connection = True
     handler.send_response(200)
     handler.send_header("Content-Type", "image/png")
     handler.send_header("Content-Length", str(len(TOUCH)))
@@ -112,6 +113,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for name, value in headers.items():
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
+        # One request a connection: a kept-alive connection that the server
+        # closes just as the client reuses it makes the client send the
+        # request again, which would count as a second request here.
+        self.send_header("Connection", "close")
+        self.close_connection = True
         self.end_headers()
         self.wfile.write(body)
 
