@@ -1,5 +1,7 @@
 #include "core/icons/iconpickerstate.h"
 
+#include "core/support/boundedrequest.h"
+
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -129,8 +131,7 @@ void IconPickerState::enterImageMode()
 std::optional<int> IconPickerState::startDownload(const QString &text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+    if (!url.isValid() || url.host().isEmpty() || !BoundedRequest::isWebAddress(url)) {
         status = notAWebAddress;
         return std::nullopt;
     }

@@ -48,8 +48,8 @@ void LocalIcons::ask(const Vantle &vantle)
 {
     m_queue.post([this, self = QPointer(this), epoch = m_epoch, vantle, locator = m_locator] {
         const std::optional<QUrl> url = locator ? locator(vantle) : std::nullopt;
-        const Found icon = url && url->isLocalFile() ? lookUp(url->toLocalFile(), m_decoder)
-                                                     : Found{.missing = true};
+        const Found icon =
+            url && url->isLocalFile() ? lookUp(url->toLocalFile(), m_decoder) : Found{};
         QMetaObject::invokeMethod(
             self,
             [self, epoch, id = vantle.id, target = vantle.target, icon] {
@@ -64,7 +64,7 @@ LocalIcons::Found LocalIcons::lookUp(const QString &path, const ImageDecoder &de
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return {.missing = true};
+        return {};
     Found found;
     if (info.isFile() && path.endsWith(u".desktop"_s)) {
         const QString icon = desktopFileIcon(path);

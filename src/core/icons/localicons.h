@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/vantle.h"
+#include "core/store/vantlelocation.h"
 #include "core/support/serialqueue.h"
 
 #include <QObject>
@@ -22,20 +23,17 @@ class LocalIcons : public QObject {
 
 public:
     struct Found {
-        // Most specific first; empty when nothing is found.
+        // Most specific first; empty when nothing is found (or the item is
+        // not on this computer).
         QStringList themeNames;
         // A picture file named by a desktop file, decoded.
         QVariant image;
-        // The item is not on this computer.
-        bool missing = false;
     };
-    // Where a local Vantle's item is on this computer; called on the worker.
-    using Locator = std::function<std::optional<QUrl>(const Vantle &)>;
 
     explicit LocalIcons(const ImageDecoder &decoder, QObject *parent = nullptr);
     ~LocalIcons() override;
 
-    void setLocator(Locator locator) { m_locator = std::move(locator); }
+    void setLocator(VantleLocator locator) { m_locator = std::move(locator); }
     // Answers with `found`; answers to questions asked before `clear` never come.
     void ask(const Vantle &vantle);
     void clear() { ++m_epoch; }
@@ -49,7 +47,8 @@ Q_SIGNALS:
 
 private:
     const ImageDecoder &m_decoder;
-    Locator m_locator;
+    // Called on the worker.
+    VantleLocator m_locator;
     int m_epoch = 0;
     // Last: its jobs refer to the members above and finish before they go.
     SerialQueue m_queue;

@@ -1,5 +1,7 @@
 #include "core/icons/webiconaddress.h"
 
+#include "core/support/boundedrequest.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
@@ -64,9 +66,9 @@ QString fileKey(const QString &key)
 QList<QUrl> candidates(const QString &target)
 {
     const QUrl url(target, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    if (!url.isValid() || url.host().isEmpty() || !BoundedRequest::isWebAddress(url))
         return {};
+    const QString scheme = url.scheme().toLower();
     QList<QUrl> addresses;
     for (const QString &path : {u"/apple-touch-icon.png"_s, u"/favicon.ico"_s}) {
         QUrl address;

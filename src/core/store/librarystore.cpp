@@ -1,6 +1,5 @@
 #include "core/store/librarystore.h"
 
-#include "core/destinations/destinationparser.h"
 #include "core/ports/bookmarks.h"
 #include "core/ports/dialogs.h"
 #include "core/store/librarymerge.h"
@@ -9,7 +8,6 @@
 #include "core/support/clock.h"
 #include "core/support/serialqueue.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -361,41 +359,16 @@ void LibraryStore::recordOpen(const QUuid &id)
     finishOperation();
 }
 
-namespace {
-
-std::optional<QUrl> locate(const Vantle &vantle, const QString &deviceID,
-                           const Bookmarks &bookmarks)
-{
-    const auto local = DestinationParser::localURL(vantle.target, vantle.kind);
-    if (!local) {
-        const QUrl url(vantle.target, QUrl::TolerantMode);
-        return url.isValid() && !url.isEmpty() ? std::optional<QUrl>(url) : std::nullopt;
-    }
-    const QString replacement = vantle.perMacTargets.value(deviceID);
-    if (!replacement.isEmpty() && QFileInfo::exists(replacement))
-        return QUrl::fromLocalFile(replacement);
-    if (vantle.bookmarkData) {
-        if (const auto resolved = bookmarks.resolve(*vantle.bookmarkData);
-            resolved && QFileInfo::exists(resolved->path))
-            return QUrl::fromLocalFile(resolved->path);
-    }
-    if (QFileInfo::exists(local->toLocalFile()))
-        return local;
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<QUrl> LibraryStore::resolvedURL(const Vantle &vantle) const
 {
-    return locate(vantle, m_services.preferences.deviceID(), m_services.bookmarks);
+    return VantleLocation::locate(vantle, m_services.preferences.deviceID(), m_services.bookmarks);
 }
 
-std::function<std::optional<QUrl>(const Vantle &)> LibraryStore::locator() const
+VantleLocator LibraryStore::locator() const
 {
     return [deviceID = m_services.preferences.deviceID(),
             &bookmarks = m_services.bookmarks](const Vantle &vantle) {
-        return locate(vantle, deviceID, bookmarks);
+        return VantleLocation::locate(vantle, deviceID, bookmarks);
     };
 }
 

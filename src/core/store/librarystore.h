@@ -4,6 +4,7 @@
 #include "core/model/vantlelibrary.h"
 #include "core/store/datafileswitch.h"
 #include "core/store/libraryfile.h"
+#include "core/store/vantlelocation.h"
 
 #include <QMutex>
 #include <QObject>
@@ -105,7 +106,7 @@ public:
     std::optional<QUrl> resolvedURL(const Vantle &vantle) const;
     // The same look-up, for worker threads: it keeps this computer's identifier
     // and the bookmarks, not the store.
-    std::function<std::optional<QUrl>(const Vantle &)> locator() const;
+    VantleLocator locator() const;
     void setLocalReplacement(const QUrl &fileURL, const QUuid &id);
 
     // Starts one poll now, as the timer does; skipped while other file work

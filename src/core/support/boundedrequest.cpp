@@ -9,15 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace BoundedRequest {
 
-namespace {
-
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
 }
-
-} // namespace
 
 QNetworkReply *get(QNetworkAccessManager &network, const QUrl &url, const Limits &limits)
 {

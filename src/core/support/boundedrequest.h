@@ -15,6 +15,9 @@ class QNetworkReply;
 // address.
 namespace BoundedRequest {
 
+// An http or https address, the only kind these requests ask.
+bool isWebAddress(const QUrl &url);
+
 struct Limits {
     std::chrono::milliseconds timeout{5000};
     qint64 maximumBody = 1 << 20;

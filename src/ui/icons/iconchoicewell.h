@@ -18,10 +18,7 @@ public:
     void setArtwork(const QImage &artwork, std::optional<QColor> tint);
     void setSelected(bool selected);
 
-    const QString &kind() const { return m_kind; }
-    const QString &caption() const { return m_caption; }
     bool isSelected() const { return m_selected; }
-    const QImage &artwork() const { return m_artwork; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

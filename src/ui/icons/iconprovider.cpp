@@ -79,7 +79,7 @@ IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFold
             });
 }
 
-void IconProvider::setLocator(Locator locator)
+void IconProvider::setLocator(VantleLocator locator)
 {
     m_local.setLocator(std::move(locator));
 }

@@ -36,7 +36,7 @@ public:
     IconProvider(const ImageDecoder &decoder, const QString &cacheFolder, Options options);
 
     Icon icon(const Vantle &vantle, double side, double devicePixelRatio) override;
-    void setLocator(Locator locator) override;
+    void setLocator(VantleLocator locator) override;
     // Empties the memory and the cache folder; icons are fetched again as
     // tiles ask for them.
     void refresh() override;

@@ -214,7 +214,6 @@ void VantleIconPicker::chooseSymbol()
 
 void VantleIconPicker::showGrid(bool emoji)
 {
-    m_showingEmojiGrid = emoji;
     if (m_grid)
         m_grid->close();
     m_grid = new VisualIconGrid(

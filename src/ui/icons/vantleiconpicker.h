@@ -64,7 +64,6 @@ private:
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_download;
     QPointer<VisualIconGrid> m_grid;
-    bool m_showingEmojiGrid = false;
 
     QCheckBox *m_automatic;
     IconChoiceWell *m_iconWell;
