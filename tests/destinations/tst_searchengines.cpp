@@ -175,39 +175,64 @@ void TestSearchEngines::searchURL()
 void TestSearchEngines::validation_data()
 {
     QTest::addColumn<SearchEngineDefinition>("definition");
-    QTest::addColumn<QString>("message"); // empty: valid
+    QTest::addColumn<SearchEngineField>("field");
+    QTest::addColumn<QString>("message"); // empty: not marked
 
+    using F = SearchEngineField;
     const auto valid = engine(u"g"_s, googleTemplate);
-    QTest::newRow("valid") << valid << QString();
-    QTest::newRow("no name") << engine(u"g"_s, googleTemplate, QString(), u" "_s)
-                             << u"Enter an engine name."_s;
-    QTest::newRow("shortcode with a space")
-        << engine(u"g g"_s, googleTemplate) << u"Shortcodes must be one non-space token."_s;
-    QTest::newRow("shortcode of another engine")
-        << engine(u" d "_s, googleTemplate) << u"That shortcode is already in use."_s;
-    QTest::newRow("no marker") << engine(u"x"_s, u"https://example.com/"_s)
+    for (const F field : {F::Name, F::Shortcode, F::UrlTemplate, F::Conversions}) {
+        const QByteArray suffix = QByteArray::number(int(field));
+        QTest::newRow(QByteArray("valid, field " + suffix).constData())
+            << valid << field << QString();
+        QTest::newRow(QByteArray("just added, field " + suffix).constData())
+            << engine(QString(), QString(), QString(), QString()) << field << QString();
+    }
+    QTest::newRow("blank name") << engine(u"g"_s, googleTemplate, QString(), u" "_s) << F::Name
+                                << u"Enter an engine name."_s;
+    const auto named = engine(QString(), QString(), QString(), u"Named"_s);
+    QTest::newRow("named: empty code")
+        << named << F::Shortcode << u"Shortcodes must be one non-space token."_s;
+    QTest::newRow("named: empty template")
+        << named << F::UrlTemplate << u"The URL template must contain {data}."_s;
+    QTest::newRow("named: empty conversions are fine") << named << F::Conversions << QString();
+    QTest::newRow("shortcode with a space") << engine(u"g g"_s, googleTemplate) << F::Shortcode
+                                            << u"Shortcodes must be one non-space token."_s;
+    QTest::newRow("same shortcode after trimming")
+        << engine(u" d "_s, googleTemplate) << F::Shortcode
+        << u"That shortcode is already in use."_s;
+    QTest::newRow("shortcodes differing in case")
+        << engine(u"D"_s, googleTemplate) << F::Shortcode << QString();
+    QTest::newRow("no marker") << engine(u"x"_s, u"https://example.com/"_s) << F::UrlTemplate
                                << u"The URL template must contain {data}."_s;
     QTest::newRow("bad conversions")
-        << engine(u"x"_s, googleTemplate, u"ab x"_s)
+        << engine(u"x"_s, googleTemplate, u"ab x"_s) << F::Conversions
         << u"Conversions must be source and replacement pairs separated by spaces."_s;
-    QTest::newRow("not http") << engine(u"x"_s, u"ftp://example.com/{data}"_s)
-                              << u"Enter a valid HTTP or HTTPS URL template."_s;
-    QTest::newRow("no host") << engine(u"x"_s, u"https:///{data}"_s)
+    QTest::newRow("ftp scheme") << engine(u"x"_s, u"ftp://example.com/{data}"_s) << F::UrlTemplate
+                                << u"Enter a valid HTTP or HTTPS URL template."_s;
+    QTest::newRow("no scheme") << engine(u"x"_s, u"example.com/?q={data}"_s) << F::UrlTemplate
+                               << u"Enter a valid HTTP or HTTPS URL template."_s;
+    QTest::newRow("no host") << engine(u"x"_s, u"https:///{data}"_s) << F::UrlTemplate
                              << u"Enter a valid HTTP or HTTPS URL template."_s;
+    QTest::newRow("the marker is the host")
+        << engine(u"x"_s, u"https://{data}"_s) << F::UrlTemplate << QString();
     QTest::newRow("scheme in capitals is fine")
-        << engine(u"x"_s, u"HTTPS://example.com/{data}"_s) << QString();
-    QTest::newRow("first failing check wins")
-        << engine(u""_s, u"nothing"_s, u"x"_s, u""_s) << u"Enter an engine name."_s;
+        << engine(u"x"_s, u"HTTPS://example.com/{data}"_s) << F::UrlTemplate << QString();
+    QTest::newRow("a bad field leaves the others unmarked")
+        << engine(u"x"_s, u"nothing"_s, u"x"_s, u""_s) << F::Shortcode << QString();
 }
 
 void TestSearchEngines::validation()
 {
     QFETCH(SearchEngineDefinition, definition);
+    QFETCH(SearchEngineField, field);
     QFETCH(QString, message);
     const SearchEngineDefinition existing = engine(u"d"_s, u"https://d.example/{data}"_s);
     // The list holds the edited definition itself, which never clashes with itself.
     const QList<SearchEngineDefinition> engines{existing, definition};
-    QCOMPARE(definition.validationMessage(engines).value_or(QString()), message);
+    QCOMPARE(definition.fieldIssue(field, engines).value_or(QString()), message);
+    // Both engines of a clash are marked.
+    if (message == u"That shortcode is already in use.")
+        QCOMPARE(existing.fieldIssue(field, engines), message);
 }
 
 void TestSearchEngines::directURL_data()

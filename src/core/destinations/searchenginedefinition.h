@@ -6,6 +6,10 @@
 
 #include <optional>
 
+// The four fields of a search engine the user edits, in the order of a row of
+// the settings window's table.
+enum class SearchEngineField { Name, Shortcode, UrlTemplate, Conversions };
+
 // One user-defined search engine: "<shortcode> <query>" in the shelf's filter
 // field opens `urlTemplate` with "{data}" replaced by the converted query.
 struct SearchEngineDefinition {
@@ -22,10 +26,12 @@ struct SearchEngineDefinition {
     // template and conversions that parse.
     bool isComplete() const;
 
-    // The first rule this definition breaks, checked against the whole list
-    // (which may contain this definition itself), as the settings window shows
-    // it; none when it is valid.
-    std::optional<QString> validationMessage(const QList<SearchEngineDefinition> &engines) const;
+    // What is wrong with one field, checked against the whole list (which may
+    // contain this definition itself), as the settings window marks it; none
+    // when the field is fine. A definition with every field empty (one just
+    // added) is marked nowhere.
+    std::optional<QString> fieldIssue(SearchEngineField field,
+                                      const QList<SearchEngineDefinition> &engines) const;
 
     friend bool operator==(const SearchEngineDefinition &,
                            const SearchEngineDefinition &) = default;
