@@ -117,6 +117,8 @@ private Q_SLOTS:
     void cleanup();
     void keyTable_data();
     void keyTable();
+    void qtKeys_data();
+    void qtKeys();
     void firesWhileAnotherWindowHasFocus_data();
     void firesWhileAnotherWindowHasFocus();
     void unregisteringStopsIt();
@@ -179,6 +181,39 @@ void TestXcbHotKeySystem::keyTable()
     // ⌃⌥⇧⌘ is Super, Alt, Shift and Ctrl.
     QCOMPARE(MacOSKeyMap::x11Modifiers(6912),
              quint16(XCB_MOD_MASK_4 | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL));
+}
+
+void TestXcbHotKeySystem::qtKeys_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("keyCode"); // -1: none
+    QTest::addColumn<QString>("characters");
+    QTest::newRow("slash") << int(Qt::Key_Slash) << false << 44 << u"/"_s;
+    QTest::newRow("question mark is the slash key")
+        << int(Qt::Key_Question) << false << 44 << u"/"_s;
+    QTest::newRow("letter") << int(Qt::Key_K) << false << 40 << u"k"_s;
+    QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << false << 18 << u"1"_s;
+    QTest::newRow("keypad slash") << int(Qt::Key_Slash) << true << 0x4B << u"/"_s;
+    QTest::newRow("space") << int(Qt::Key_Space) << false << 49 << u" "_s;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << false << 53 << QString();
+    QTest::newRow("F5") << int(Qt::Key_F5) << false << 96 << QString();
+    QTest::newRow("F19") << int(Qt::Key_F19) << false << 80 << QString();
+    QTest::newRow("F21 has no code") << int(Qt::Key_F21) << false << -1 << QString();
+    QTest::newRow("a modifier alone") << int(Qt::Key_Control) << false << -1 << QString();
+    QTest::newRow("a letter of another alphabet") << int(0x416) << false << -1 << QString();
+}
+
+void TestXcbHotKeySystem::qtKeys()
+{
+    QFETCH(int, qtKey);
+    QFETCH(bool, keypad);
+    QFETCH(int, keyCode);
+    QFETCH(QString, characters);
+    const std::optional<MacOSKeyMap::MacKey> key = MacOSKeyMap::fromQtKey(qtKey, keypad);
+    QCOMPARE(key ? int(key->keyCode) : -1, keyCode);
+    if (key)
+        QCOMPARE(key->characters, characters);
 }
 
 void TestXcbHotKeySystem::firesWhileAnotherWindowHasFocus_data()

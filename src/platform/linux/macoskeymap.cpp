@@ -119,9 +119,98 @@ constexpr std::pair<quint32, quint32> keysyms[] = {
     {0x6E, XK_Menu},
 };
 
+// Qt keys of the keys that type nothing -> keysym.
+constexpr std::pair<int, quint32> namedQtKeys[] = {
+    {Qt::Key_Return, XK_Return},
+    {Qt::Key_Enter, XK_Return},
+    {Qt::Key_Tab, XK_Tab},
+    {Qt::Key_Backtab, XK_Tab},
+    {Qt::Key_Space, XK_space},
+    {Qt::Key_Backspace, XK_BackSpace},
+    {Qt::Key_Escape, XK_Escape},
+    {Qt::Key_Delete, XK_Delete},
+    {Qt::Key_Insert, XK_Insert},
+    {Qt::Key_Home, XK_Home},
+    {Qt::Key_End, XK_End},
+    {Qt::Key_PageUp, XK_Page_Up},
+    {Qt::Key_PageDown, XK_Page_Down},
+    {Qt::Key_Left, XK_Left},
+    {Qt::Key_Right, XK_Right},
+    {Qt::Key_Down, XK_Down},
+    {Qt::Key_Up, XK_Up},
+    {Qt::Key_Clear, XK_Clear},
+    {Qt::Key_Menu, XK_Menu},
+};
+
+// Shifted characters of the US layout -> the character of their key.
+constexpr std::pair<char, char> unshifted[] = {
+    {'!', '1'},  {'@', '2'}, {'#', '3'},  {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
+    {'*', '8'},  {'(', '9'}, {')', '0'},  {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+    {'|', '\\'}, {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'},
+};
+
+// Keypad characters -> keysym.
+constexpr std::pair<char, quint32> keypadKeys[] = {
+    {'0', XK_KP_0},   {'1', XK_KP_1},      {'2', XK_KP_2},        {'3', XK_KP_3},
+    {'4', XK_KP_4},   {'5', XK_KP_5},      {'6', XK_KP_6},        {'7', XK_KP_7},
+    {'8', XK_KP_8},   {'9', XK_KP_9},      {'.', XK_KP_Decimal},  {'*', XK_KP_Multiply},
+    {'+', XK_KP_Add}, {'/', XK_KP_Divide}, {'-', XK_KP_Subtract}, {'=', XK_KP_Equal},
+};
+
+std::optional<quint32> macKeyCode(quint32 keysym)
+{
+    for (const auto &[code, sym] : keysyms) {
+        if (sym == keysym)
+            return code;
+    }
+    return std::nullopt;
+}
+
+// The keysym and the character of a Qt key, before the keypad is considered.
+std::optional<std::pair<quint32, QString>> qtKeySym(int qtKey, bool keypad)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F20)
+        return std::pair{quint32(XK_F1 + (qtKey - Qt::Key_F1)), QString()};
+    if (keypad && qtKey == Qt::Key_Enter)
+        return std::pair{quint32(XK_KP_Enter), QString()};
+    for (const auto &[key, sym] : namedQtKeys) {
+        if (key == qtKey)
+            return std::pair{sym, sym == XK_space ? QStringLiteral(" ") : QString()};
+    }
+    if (qtKey < 0x21 || qtKey > 0xff || (qtKey > 0x7e && qtKey < 0xa1))
+        return std::nullopt;
+    char character = static_cast<char>(qtKey);
+    if (keypad) {
+        for (const auto &[typed, sym] : keypadKeys) {
+            if (typed == character)
+                return std::pair{sym, QString(QLatin1Char(character))};
+        }
+    }
+    for (const auto &[shifted, plain] : unshifted) {
+        if (shifted == character)
+            character = plain;
+    }
+    if (character >= 'A' && character <= 'Z')
+        character = static_cast<char>(character - 'A' + 'a');
+    // Latin-1 keysyms are the characters themselves.
+    return std::pair{quint32(static_cast<unsigned char>(character)),
+                     QString(QLatin1Char(character))};
+}
+
 } // namespace
 
 namespace MacOSKeyMap {
+
+std::optional<MacKey> fromQtKey(int qtKey, bool keypad)
+{
+    const auto sym = qtKeySym(qtKey, keypad);
+    if (!sym)
+        return std::nullopt;
+    const std::optional<quint32> code = macKeyCode(sym->first);
+    if (!code)
+        return std::nullopt;
+    return MacKey{*code, sym->second};
+}
 
 std::optional<quint32> keysym(quint32 macKeyCode)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -10,6 +11,18 @@ namespace MacOSKeyMap {
 
 // The X keysym at the key's US position, or none for a key code without one.
 std::optional<quint32> keysym(quint32 macKeyCode);
+
+// A key by its US position: the macOS key code and what it types without
+// modifiers ("/" for the slash key, empty for keys that type nothing).
+struct MacKey {
+    quint32 keyCode = 0;
+    QString characters;
+};
+
+// The key a Qt key event names. A shifted character names its unshifted key
+// on the US layout ("?" is the slash key), as stored shortcuts expect; keypad
+// keys are told apart by `keypad`. None for a key no code stands for.
+std::optional<MacKey> fromQtKey(int qtKey, bool keypad);
 
 // X modifier bits: Command is Control, Option is Mod1 (Alt), Control is Mod4
 // (Super), Shift is Shift.
