@@ -111,7 +111,10 @@ QString destinations(QByteArrayView input)
     engine.urlTemplate = lines.value(1);
     engine.conversions = lines.value(2);
     SearchEngineResolver::conversionPairs(engine.conversions);
-    engine.validationMessage({engine});
+    for (const SearchEngineField field :
+         {SearchEngineField::Name, SearchEngineField::Shortcode, SearchEngineField::UrlTemplate,
+          SearchEngineField::Conversions})
+        engine.fieldIssue(field, {engine});
     const QString typed = lines.size() > 3 ? lines.constLast() : engine.shortcode + u" q"_s;
     if (const auto url = SearchEngineResolver::url(typed, {engine});
         url && !SearchEngineResolver::isWebURL(*url))
