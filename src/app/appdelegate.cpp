@@ -7,6 +7,7 @@
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "ui/icons/iconsource.h"
 #include "ui/menus/mainmenu.h"
+#include "ui/settings/preferencescontroller.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/tray/quickmenu.h"
@@ -80,6 +81,17 @@ void AppDelegate::finishLaunching()
     connect(&m_shelf->contextMenu(), &VantleContextMenu::iconRequested, this,
             [this](const Vantle &vantle) { m_companions->chooseIcon(vantle, m_shelf->window()); });
     m_shelf->setMainMenus(m_mainMenu->menus());
+
+    m_settings = std::make_unique<PreferencesController>(PreferencesController::Services{
+        m_preferences, m_store, m_platform.dialogs, m_platform.icons, m_platform.windows});
+    m_settings->setShortcutAvailable(
+        [this](const KeyboardShortcut &shortcut) { return m_hotKeys.isAvailable(shortcut); });
+    m_settings->setUnavailableShortcuts(m_binder->unavailable());
+    connect(m_settings.get(), &PreferencesController::refreshIconsRequested, m_shelf.get(),
+            &ShelfController::rebuild);
+    connect(m_settings.get(), &PreferencesController::resetShelfPositionRequested, m_shelf.get(),
+            &ShelfController::resetDefaultPosition);
+    m_interim->setSettings(*m_settings);
     connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
             &ShelfController::toggleShelf);
     connect(m_binder.get(), &ShortcutBinder::addPressed, this, [this] { m_router->beginAdd({}); });
@@ -145,6 +157,8 @@ void AppDelegate::applyPreferences()
     m_binder->bindApplicationShortcuts();
     m_binder->bindVantleShortcuts();
     m_shelf->rebuild();
+    if (m_settings && m_settings->isVisible())
+        m_settings->sync();
     if (m_finishedLaunching) {
         m_store.save();
         return;

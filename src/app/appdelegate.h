@@ -25,6 +25,7 @@ class IncomingRouter;
 class InterimCompanions;
 class LoginItems;
 class MainMenu;
+class PreferencesController;
 class QMenu;
 class QSystemTrayIcon;
 class ShelfController;
@@ -92,6 +93,7 @@ public:
     GlobalHotKeyRegistry &hotKeys() { return m_hotKeys; }
     ShelfController *shelf() const { return m_shelf.get(); }
     MainMenu *mainMenu() const { return m_mainMenu.get(); }
+    PreferencesController *settings() const { return m_settings.get(); }
     // None while the settings hide it.
     QSystemTrayIcon *trayIcon() const;
     const TrayIcon &tray() const { return *m_trayIcon; }
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<MainMenu> m_mainMenu;
     std::unique_ptr<ShelfController> m_shelf;
     std::unique_ptr<TrayIcon> m_trayIcon;
+    std::unique_ptr<PreferencesController> m_settings;
     bool m_helpKeyMonitor = false;
     bool m_finishedLaunching = false;
 };

@@ -4,6 +4,7 @@
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "ui/icons/vantleiconpicker.h"
+#include "ui/settings/preferencescontroller.h"
 
 InterimCompanions::InterimCompanions(AddEditorController::Services editor,
                                      const Preferences &preferences)
@@ -45,9 +46,22 @@ Result<VantleCandidate> InterimCompanions::captureBrowserTab()
         QStringLiteral("Capturing the browser tab is not built yet."));
 }
 
-void InterimCompanions::showSettings(QWidget *)
+void InterimCompanions::showSettings(QWidget *over)
 {
-    m_editor.dialogs.inform(QStringLiteral("The settings window is not built yet."), QString());
+    if (m_settings)
+        m_settings->showOver(over);
+}
+
+void InterimCompanions::refreshDataLinks()
+{
+    if (m_settings)
+        m_settings->refreshDataLinks();
+}
+
+void InterimCompanions::setUnavailableShortcuts(const QSet<QUuid> &ids)
+{
+    if (m_settings)
+        m_settings->setUnavailableShortcuts(ids);
 }
 
 void InterimCompanions::showHelp(QWidget *)

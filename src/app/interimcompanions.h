@@ -4,9 +4,11 @@
 #include "ui/editor/addeditorcontroller.h"
 
 class Preferences;
+class PreferencesController;
 
-// The editor and the icon picker, and until notifications, capture, settings
-// and help exist, notices that say plainly that they are not there yet.
+// The editor, the icon picker and the settings window, and until
+// notifications, capture and help exist, notices that say plainly that they
+// are not there yet.
 class InterimCompanions : public Companions {
 public:
     InterimCompanions(AddEditorController::Services editor, const Preferences &preferences);
@@ -18,8 +20,14 @@ public:
     Result<VantleCandidate> captureBrowserTab() override;
     void showSettings(QWidget *over) override;
     void showHelp(QWidget *over) override;
+    void refreshDataLinks() override;
+    void setUnavailableShortcuts(const QSet<QUuid> &ids) override;
+
+    // The settings window, once the program has made it.
+    void setSettings(PreferencesController &settings) { m_settings = &settings; }
 
 private:
     AddEditorController::Services m_editor;
     const Preferences &m_preferences;
+    PreferencesController *m_settings = nullptr;
 };

@@ -88,6 +88,8 @@ int main(int argc, char **argv)
             delegate.run(MenuCommand::AddVantle);
         else if (action == QLatin1String("paste"))
             delegate.run(MenuCommand::PasteVantle);
+        else if (action == QLatin1String("settings"))
+            delegate.run(MenuCommand::Settings);
     };
     // Ended by the session or `kill`: like Quit, so that the library's pending
     // save reaches the file while the delegate and its store close.

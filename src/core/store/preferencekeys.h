@@ -85,6 +85,8 @@ inline const QString accentColor = QStringLiteral("accentColor");
 inline const QString lastFilter = QStringLiteral("lastFilter");
 inline const QString dataFileBookmark = QStringLiteral("dataFileBookmark");
 inline const QString shelfFrame = QStringLiteral("localShelfFrame");
+// The settings window's frame, under its autosave name.
+inline const QString settingsWindowFrame = QStringLiteral("NSWindow Frame DodazevSettingsWindow");
 inline const QString shelfOriginX = QStringLiteral("shelfOriginX");
 inline const QString shelfOriginY = QStringLiteral("shelfOriginY");
 inline const QString deviceID = QStringLiteral("deviceID");

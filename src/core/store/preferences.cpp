@@ -177,6 +177,16 @@ void Preferences::setShelfFrame(const std::optional<QRectF> &value)
         m_defaults.remove(PreferenceKeys::shelfFrame);
 }
 
+std::optional<QRectF> Preferences::settingsWindowFrame() const
+{
+    const auto text = m_defaults.text(PreferenceKeys::settingsWindowFrame);
+    return text ? rectFromText(*text) : std::nullopt;
+}
+void Preferences::setSettingsWindowFrame(const QRectF &frame)
+{
+    m_defaults.setText(PreferenceKeys::settingsWindowFrame, rectText(frame));
+}
+
 std::optional<QPointF> Preferences::shelfOrigin() const
 {
     const auto x = m_defaults.number(PreferenceKeys::shelfOriginX);

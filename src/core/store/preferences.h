@@ -133,6 +133,8 @@ public:
     void setDataFileBookmark(const std::optional<QByteArray> &bookmark);
     std::optional<QRectF> shelfFrame() const;
     void setShelfFrame(const std::optional<QRectF> &frame);
+    std::optional<QRectF> settingsWindowFrame() const;
+    void setSettingsWindowFrame(const QRectF &frame);
     std::optional<QPointF> shelfOrigin() const;
     void setShelfOrigin(const std::optional<QPointF> &origin);
 

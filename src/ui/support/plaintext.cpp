@@ -24,4 +24,10 @@ void apply(QMessageBox &box)
     }
 }
 
+QString buttonText(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace PlainText

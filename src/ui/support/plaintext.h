@@ -13,6 +13,10 @@ namespace PlainText {
 // text, so the text is escaped inside a paragraph of its own.
 QString toolTip(const QString &text);
 
+// The title of a button or checkbox that shows `text` literally: an "&" is
+// not taken as the mark of a keyboard mnemonic.
+QString buttonText(const QString &text);
+
 // Every label of the box (its text and its informative text) as plain text.
 void apply(QMessageBox &box);
 

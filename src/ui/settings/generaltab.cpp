@@ -1,0 +1,110 @@
+#include "ui/settings/generaltab.h"
+
+#include "core/ports/dialogs.h"
+#include "core/store/preferences.h"
+#include "ui/settings/settingsform.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+GeneralTab::GeneralTab(Preferences &preferences, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_preferences(preferences)
+    , m_dialogs(dialogs)
+{
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(16);
+    stack->addWidget(SettingsForm::sectionLabel(u"Behavior"_s));
+
+    auto *startupRow = new QWidget;
+    startupRow->setToolTip(u"The view used when you first open the shelf. Dodazev starts with "
+                           u"its window hidden."_s);
+    auto *startupLayout = new QHBoxLayout(startupRow);
+    startupLayout->setContentsMargins(0, 0, 0, 0);
+    startupLayout->setSpacing(12);
+    startupLayout->addWidget(new QLabel(u"On launch, show"_s));
+    QComboBox *startup = SettingsForm::popup(preferences.startupView(), 160);
+    startupLayout->addWidget(startup);
+    startupLayout->addStretch(1);
+    stack->addWidget(startupRow);
+    connect(startup, &QComboBox::currentIndexChanged, this, [this, startup] {
+        if (const auto view = SettingsForm::selected<StartupView>(startup))
+            m_preferences.setStartupView(*view);
+    });
+
+    auto *boxes = new QVBoxLayout;
+    boxes->setSpacing(9);
+    const auto plain = [&](const QString &title, bool state, void (Preferences::*set)(bool)) {
+        QCheckBox *box = SettingsForm::checkbox(title, state);
+        connect(box, &QCheckBox::toggled, this, [this, set](bool on) { (m_preferences.*set)(on); });
+        boxes->addWidget(box);
+        return box;
+    };
+    plain(u"Open typed web addresses with Return"_s, preferences.openTypedURLs(),
+          &Preferences::setOpenTypedURLs);
+    plain(u"Show type filters"_s, preferences.showTypeFilters(), &Preferences::setShowTypeFilters);
+    plain(u"Show hierarchical tags"_s, preferences.showTags(), &Preferences::setShowTags);
+    m_sidebar =
+        plain(u"Show sidebar"_s, preferences.sidebarVisible(), &Preferences::setSidebarVisible);
+    m_dock = SettingsForm::checkbox(u"Show Dock icon"_s, preferences.showDockIcon());
+    m_menuBar = SettingsForm::checkbox(u"Show menu bar icon"_s, preferences.showMenuBarIcon());
+    m_login = SettingsForm::checkbox(u"Launch at login"_s, preferences.launchAtLogin());
+    for (QCheckBox *box : {m_dock, m_menuBar, m_login})
+        boxes->addWidget(box);
+    connect(m_dock, &QCheckBox::toggled, this, &GeneralTab::dockChanged);
+    connect(m_menuBar, &QCheckBox::toggled, this, &GeneralTab::menuBarChanged);
+    connect(m_login, &QCheckBox::toggled, this, &GeneralTab::loginChanged);
+    stack->addLayout(boxes);
+
+    auto *reset = new QPushButton(u"Reset Default Window Position"_s);
+    connect(reset, &QPushButton::clicked, this, &GeneralTab::resetShelfPositionRequested);
+    stack->addWidget(reset, 0, Qt::AlignLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SettingsForm::container(stack));
+}
+
+void GeneralTab::sync()
+{
+    const QSignalBlocker blocker(m_sidebar);
+    m_sidebar->setChecked(m_preferences.sidebarVisible());
+}
+
+void GeneralTab::dockChanged(bool on)
+{
+    if (!on && !m_preferences.showMenuBarIcon()) {
+        // Without both, nothing would be left to bring Dodazev back.
+        const QSignalBlocker blocker(m_dock);
+        m_dock->setChecked(true);
+        m_dialogs.beep();
+        return;
+    }
+    m_preferences.setShowDockIcon(on);
+}
+
+void GeneralTab::menuBarChanged(bool on)
+{
+    if (!on && !m_preferences.showDockIcon()) {
+        const QSignalBlocker blocker(m_menuBar);
+        m_menuBar->setChecked(true);
+        m_dialogs.beep();
+        return;
+    }
+    m_preferences.setShowMenuBarIcon(on);
+}
+
+void GeneralTab::loginChanged(bool on)
+{
+    if (const std::optional<QString> error = m_preferences.setLaunchAtLogin(on)) {
+        const QSignalBlocker blocker(m_login);
+        m_login->setChecked(m_preferences.launchAtLogin());
+        SettingsForm::sheet(window(), u"Launch at Login couldn’t be changed"_s, *error);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/model/vantle.h"
+#include "core/settings/shortcutrules.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+class Dialogs;
+class LibraryStore;
+class Preferences;
+class QVBoxLayout;
+class ShortcutTagRow;
+
+// The Shortcuts tab: the four application shortcuts, the fixed help
+// combination, and one shortcut per Vantle, each marked when this computer
+// could not register it.
+class ShortcutsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialogs &dialogs,
+                 QWidget *parent = nullptr);
+
+    // Whether the system would grant a combination (set by the application).
+    void setShortcutAvailable(ShortcutRules::Availability available);
+    void setUnavailableShortcuts(const QSet<QUuid> &ids);
+
+    void refreshRows();
+    void refreshVantleShortcuts();
+    void restoreDefaults();
+
+    const QList<ShortcutTagRow *> &shortcutRows() const { return m_rows; }
+    const QList<ShortcutTagRow *> &vantleRows() const { return m_vantleRows; }
+    QWidget *vantleList() const { return m_vantleList; }
+
+Q_SIGNALS:
+    // After the defaults came back: the window shows the stored values again.
+    void restored();
+
+private:
+    QList<KeyboardShortcut> applicationShortcuts() const;
+    // Shows why a combination was refused; true when it was not.
+    bool judged(const std::optional<ShortcutRefusal> &refusal);
+    ShortcutTagRow *vantleRow(const Vantle &vantle);
+
+    Preferences &m_preferences;
+    LibraryStore &m_store;
+    Dialogs &m_dialogs;
+    ShortcutRules::Availability m_available;
+    QSet<QUuid> m_unavailable;
+    QList<ShortcutTagRow *> m_rows;
+    QWidget *m_vantleList;
+    QVBoxLayout *m_vantleStack;
+    QList<ShortcutTagRow *> m_vantleRows;
+    // What the Vantles' rows were last built from.
+    QList<Vantle> m_shortcutLinks;
+    bool m_built = false;
+};
