@@ -52,7 +52,7 @@ constexpr std::array symbols = {
     std::pair{u"photo.badge.plus", u"actions/insert-image"},
     std::pair{u"square.and.arrow.down", u"actions/document-save"},
     std::pair{u"gearshape", u"emblems/emblem-system"},
-    std::pair{u"paintpalette", u"legacy/preferences-desktop-appearance"},
+    std::pair{u"paintpalette", u"actions/color-select"},
     std::pair{u"magnifyingglass", u"actions/edit-find"},
     std::pair{u"externaldrive", u"devices/drive-harddisk"},
     std::pair{u"command", u"devices/input-keyboard"},

@@ -105,6 +105,7 @@ DataTab::DataTab(LibraryStore &store, IconSource &icons, QWidget *parent)
 
     auto *content = new QWidget;
     content->setFixedWidth(520);
+    stack->setContentsMargins(0, 0, 0, 0);
     content->setLayout(stack);
     auto *wrapper = new QVBoxLayout;
     wrapper->setContentsMargins(0, 0, 0, 0);

@@ -127,6 +127,7 @@ LayoutTab::LayoutTab(Preferences &preferences, QWidget *parent)
 
     auto *content = new QWidget;
     content->setFixedWidth(500);
+    stack->setContentsMargins(0, 0, 0, 0);
     content->setLayout(stack);
     auto *wrapper = new QVBoxLayout;
     wrapper->setContentsMargins(0, 0, 0, 0);

@@ -106,16 +106,12 @@ void PreferencesController::fitSelectedTab()
     const QSize size = m_tabs->fittedSize();
     if (size == this->size())
         return;
-    // The top edge stays where it was.
-    const QRect before = geometry();
+    // The top edge stays where it was, unless the taller window would leave
+    // the screen.
+    const QPoint topLeft = geometry().topLeft();
     setFixedSize(size);
-    QRect frame(before.topLeft(), size);
-    if (const QScreen *screen = screenHolding(frameOf(*this))) {
-        const QRect visible = screen->availableGeometry();
-        frame.moveLeft(
-            std::max(visible.left(), std::min(frame.left(), visible.right() + 1 - frame.width())));
-    }
-    move(frame.topLeft());
+    move(topLeft);
+    keepOnScreen();
 }
 
 void PreferencesController::restoreFrame()

@@ -104,7 +104,7 @@ SearchTab::SearchTab(Preferences &preferences, QWidget *parent)
     auto *example = new QLabel(u"Example conversions: char(32) +   \" %22"_s);
     example->setTextFormat(Qt::PlainText);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
+    SettingsForm::setPointSize(mono, 11);
     example->setFont(mono);
     stack->addWidget(example);
 
@@ -142,7 +142,7 @@ QWidget *SearchTab::searchCell(int row, int column)
         remove->setText(u"×"_s);
         remove->setAutoRaise(true);
         QFont font = remove->font();
-        font.setPointSize(18);
+        SettingsForm::setPointSize(font, 18);
         remove->setFont(font);
         remove->setForegroundRole(QPalette::PlaceholderText);
         remove->setObjectName(engine.id.toString(QUuid::WithoutBraces));

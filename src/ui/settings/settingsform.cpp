@@ -2,12 +2,20 @@
 
 #include "ui/support/plaintext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+void SettingsForm::setPointSize(QFont &font, double designPoints)
+{
+    constexpr double designSystemSize = 13;
+    const double system = QApplication::font().pointSizeF();
+    font.setPointSizeF(system > 0 ? system * designPoints / designSystemSize : designPoints);
+}
 
 QWidget *SettingsForm::container(QLayout *content)
 {
@@ -35,7 +43,7 @@ QLabel *SettingsForm::secondaryLabel(const QString &text, std::optional<int> poi
     label->setForegroundRole(QPalette::PlaceholderText);
     if (pointSize) {
         QFont font = label->font();
-        font.setPointSize(*pointSize);
+        setPointSize(font, *pointSize);
         label->setFont(font);
     }
     return label;

@@ -3,6 +3,7 @@
 #include "core/store/settingenumerations.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,9 @@ class QWidget;
 // pop-up buttons of the setting enumerations.
 class SettingsForm {
 public:
+    // `font` at a size given against a 13-point system font, scaled to the
+    // desktop's own text size.
+    static void setPointSize(QFont &font, double designPoints);
     // A tab's content with the window's insets: 25 on the sides, 24 on top.
     static QWidget *container(QLayout *content);
     // A section title: 13 pt semibold, in the secondary text colour.

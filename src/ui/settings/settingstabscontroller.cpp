@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int narrowest = 590;
-// The page's content plus the container's insets.
-constexpr int pageInsets = 48;
 constexpr int emptyPageHeight = 348;
 
 } // namespace
@@ -83,16 +81,11 @@ QSize DodazevSettingsTabsController::fittedSize() const
     const qsizetype index = currentIndex();
     if (index < 0)
         return {narrowest, emptyPageHeight};
-    QWidget *current = page(index);
-    // The page is the container: its first child holds the content.
-    const QLayout *content = current->layout();
-    int height = emptyPageHeight;
-    if (content && content->count() > 0) {
-        int largest = 0;
-        for (int i = 0; i < content->count(); ++i)
-            largest = std::max(largest, content->itemAt(i)->sizeHint().height());
-        height = largest + pageInsets;
-    }
+    // The page is the content in its container, whose insets make the 48.
+    const QWidget *current = page(index);
+    const int height = current->layout() && current->layout()->count() > 0
+                           ? current->sizeHint().height()
+                           : emptyPageHeight;
     const int chrome = m_bar->sizeHint().height();
     return {std::max(narrowest, preferredWidth(index)), height + chrome};
 }

@@ -92,6 +92,7 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
 
     auto *content = new QWidget;
     content->setFixedWidth(540);
+    stack->setContentsMargins(0, 0, 0, 0);
     content->setLayout(stack);
     auto *wrapper = new QVBoxLayout;
     wrapper->setContentsMargins(0, 0, 0, 0);

@@ -45,7 +45,7 @@ ShortcutTagRow::ShortcutTagRow(const QString &name, std::optional<VantleKind> ki
     title->setTextFormat(Qt::PlainText);
     if (kind) {
         QFont font = title->font();
-        font.setPointSize(12);
+        SettingsForm::setPointSize(font, 12);
         title->setFont(font);
         title->setToolTip(PlainText::toolTip(name));
         // Gives way first when the row is short; the name is cut at its end.
@@ -96,7 +96,7 @@ QLabel *ShortcutTagRow::combinationLabel(const QString &text)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
-    font.setPointSize(15);
+    SettingsForm::setPointSize(font, 15);
     font.setWeight(QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     label->setFont(font);
