@@ -33,6 +33,9 @@ AppearanceTab::AppearanceTab(Preferences &preferences, QWidget *parent)
     , m_transparency(new ValueSlider(0, 100, 220))
     , m_transparencyLabel(SettingsForm::secondaryLabel(QString()))
 {
+    m_accent->setObjectName(u"colorWell"_s);
+    m_transparency->setObjectName(u"transparencySlider"_s);
+    m_transparencyLabel->setObjectName(u"transparencyLabel"_s);
     auto *stack = new QVBoxLayout;
     stack->setSpacing(14);
     stack->addWidget(SettingsForm::sectionLabel(u"Look and feel"_s));

@@ -41,6 +41,7 @@ DataTab::DataTab(LibraryStore &store, IconSource &icons, QWidget *parent)
     , m_table(new QTableWidget(0, 1))
     , m_deleteChecked(new QPushButton(u"Delete All Checked"_s))
 {
+    m_pathLabel->setObjectName(u"dataPathLabel"_s);
     auto *stack = new QVBoxLayout;
     stack->setSpacing(10);
     stack->addWidget(SettingsForm::sectionLabel(u"Dodazev data file"_s));

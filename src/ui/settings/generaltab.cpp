@@ -55,6 +55,10 @@ GeneralTab::GeneralTab(Preferences &preferences, Dialogs &dialogs, QWidget *pare
     m_dock = SettingsForm::checkbox(u"Show Dock icon"_s, preferences.showDockIcon());
     m_menuBar = SettingsForm::checkbox(u"Show menu bar icon"_s, preferences.showMenuBarIcon());
     m_login = SettingsForm::checkbox(u"Launch at login"_s, preferences.launchAtLogin());
+    m_sidebar->setObjectName(u"sidebarCheckbox"_s);
+    m_dock->setObjectName(u"dockCheckbox"_s);
+    m_menuBar->setObjectName(u"menuBarCheckbox"_s);
+    m_login->setObjectName(u"loginCheckbox"_s);
     for (QCheckBox *box : {m_dock, m_menuBar, m_login})
         boxes->addWidget(box);
     connect(m_dock, &QCheckBox::toggled, this, &GeneralTab::dockChanged);

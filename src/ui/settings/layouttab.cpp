@@ -50,6 +50,21 @@ LayoutTab::LayoutTab(Preferences &preferences, QWidget *parent)
     , m_font(new QComboBox)
     , m_fontScale(labelledSlider(85, 150))
 {
+    // Named as tests and accessibility tools find them.
+    m_presentation->setObjectName(u"presentationPopup"_s);
+    m_arrangement->setObjectName(u"arrangementPopup"_s);
+    m_sizing->setObjectName(u"sizingPopup"_s);
+    m_typeLabel->setObjectName(u"typeLabelCheckbox"_s);
+    m_horizontal->setObjectName(u"horizontalSlider"_s);
+    m_vertical->setObjectName(u"verticalSlider"_s);
+    m_matrixSize.slider->setObjectName(u"matrixSizeSlider"_s);
+    m_matrixSize.label->setObjectName(u"matrixSizeLabel"_s);
+    m_listSize.slider->setObjectName(u"listSizeSlider"_s);
+    m_listSize.label->setObjectName(u"listSizeLabel"_s);
+    m_font->setObjectName(u"fontPopup"_s);
+    m_fontScale.slider->setObjectName(u"fontScaleSlider"_s);
+    m_fontScale.label->setObjectName(u"fontScaleLabel"_s);
+
     auto *stack = new QVBoxLayout;
     stack->setSpacing(16);
     QVBoxLayout *section = nullptr;

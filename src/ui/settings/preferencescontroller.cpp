@@ -108,7 +108,7 @@ void PreferencesController::fitSelectedTab()
         return;
     // The top edge stays where it was, unless the taller window would leave
     // the screen.
-    const QPoint topLeft = geometry().topLeft();
+    const QPoint topLeft = pos();
     setFixedSize(size);
     move(topLeft);
     keepOnScreen();
