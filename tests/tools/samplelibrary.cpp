@@ -1,7 +1,7 @@
 // Writes a library data file for looking at the shelf and for timing it:
 //   samplelibrary <file> [--count N] [--preferences <preferences.json>]
 //                 [--style Cleaner] [--appearance Dark] [--presentation List]
-//                 [--arrangement "Group by Type"]
+//                 [--arrangement "Group by Type"] [--engines]
 // The settings go into the library and, when given, into the preferences
 // file (the program reads its settings from there at start).
 // Without --count: about forty varied Vantles (every kind, tags, favourites,
@@ -183,6 +183,9 @@ int main(int argc, char **argv)
     for (const QString &option : {u"count"_s, u"preferences"_s, u"style"_s, u"appearance"_s,
                                   u"presentation"_s, u"arrangement"_s})
         parser.addOption({option, option, u"value"_s});
+    // Search engines to look at in the settings window: one fine, two whose
+    // codes clash, one with a template that is no web address.
+    parser.addOption({u"engines"_s, u"engines"_s});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -205,6 +208,20 @@ int main(int argc, char **argv)
     preferences.setAppearance(appearance);
     preferences.setPresentation(presentation);
     preferences.setArrangement(arrangement);
+    if (parser.isSet(u"engines"_s)) {
+        const auto engine = [](const QString &name, const QString &code, const QString &url,
+                               const QString &conversions) {
+            return SearchEngineDefinition{
+                .name = name, .urlTemplate = url, .conversions = conversions, .shortcode = code};
+        };
+        preferences.setSearchEngines(
+            {engine(u"Wikipedia"_s, u"w"_s, u"https://en.wikipedia.org/w/index.php?search={data}"_s,
+                    u"char(32) +"_s),
+             engine(u"Google"_s, u"g"_s, u"https://www.google.com/search?q={data}"_s,
+                    u"char(32) + \" %22"_s),
+             engine(u"Groups"_s, u" g "_s, u"https://groups.example/?q={data}"_s, QString()),
+             engine(u"Archive"_s, u"a"_s, u"ftp://archive.example/{data}"_s, u"x"_s)});
+    }
 
     VantleLibrary library = parser.isSet(u"count"_s)
                                 ? generatedLibrary(parser.value(u"count"_s).toInt())

@@ -9,7 +9,10 @@ SearchEngineTextField::SearchEngineTextField(const QUuid &engineID, SearchEngine
     , m_field(field)
 {
     setFrame(false);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The table's alternating rows show through.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
 }
 
 bool SearchEngineTextField::event(QEvent *event)

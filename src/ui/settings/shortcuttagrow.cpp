@@ -4,8 +4,10 @@
 #include "ui/icons/symbolcatalog.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settings/shortcutrecorderbutton.h"
+#include "ui/support/elidedlabel.h"
 #include "ui/support/plaintext.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -41,16 +43,17 @@ ShortcutTagRow::ShortcutTagRow(const QString &name, std::optional<VantleKind> ki
         kindLabel->setFixedWidth(58);
         layout->addWidget(kindLabel);
     }
-    auto *title = new QLabel(name);
-    title->setTextFormat(Qt::PlainText);
+    QLabel *title = nullptr;
     if (kind) {
+        // Gives way first when the row is short; the name is cut at its end.
+        title = new ElidedLabel(name);
         QFont font = title->font();
         SettingsForm::setPointSize(font, 12);
         title->setFont(font);
         title->setToolTip(PlainText::toolTip(name));
-        // Gives way first when the row is short; the name is cut at its end.
-        title->setMinimumWidth(40);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    } else {
+        title = new QLabel(name);
+        title->setTextFormat(Qt::PlainText);
     }
     layout->addWidget(title, kind ? 1 : 0);
     if (!kind)
@@ -58,8 +61,7 @@ ShortcutTagRow::ShortcutTagRow(const QString &name, std::optional<VantleKind> ki
 
     m_shortcutTag->setObjectName(u"shortcutTag"_s);
     m_shortcutTag->setAttribute(Qt::WA_StyledBackground);
-    m_shortcutTag->setStyleSheet(
-        u"#shortcutTag { background: palette(midlight); border-radius: 9px; }"_s);
+    styleTag();
     auto *tag = new QHBoxLayout(m_shortcutTag);
     tag->setSpacing(10);
     if (kind)
@@ -101,6 +103,22 @@ QLabel *ShortcutTagRow::combinationLabel(const QString &text)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     label->setFont(font);
     return label;
+}
+
+void ShortcutTagRow::styleTag()
+{
+    // A faint wash of the text colour, light or dark alike.
+    QColor wash = palette().color(QPalette::WindowText);
+    wash.setAlphaF(0.12f);
+    m_shortcutTag->setStyleSheet(
+        u"#shortcutTag { background: %1; border-radius: 9px; }"_s.arg(wash.name(QColor::HexArgb)));
+}
+
+void ShortcutTagRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        styleTag();
 }
 
 void ShortcutTagRow::refresh()

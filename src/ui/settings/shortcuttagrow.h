@@ -42,7 +42,12 @@ public:
     // The style of a combination's text, shared with the fixed help row.
     static QLabel *combinationLabel(const QString &text);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void styleTag();
+
     Read m_read;
     Write m_write;
     Dialogs &m_dialogs;
