@@ -3,6 +3,7 @@
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "fakes/storefixture.h"
+#include "store/libraryfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,15 +44,7 @@ struct Fixture : StoreServicesFixture {
         QObject::connect(store.get(), &LibraryStore::changed, [this] { ++changes; });
     }
 
-    static VantleLibrary readFile(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        JsonCodec codec;
-        auto library = codec.decodeLibrary(file.readAll());
-        return library ? std::move(library).value() : VantleLibrary{.version = -1};
-    }
+    static VantleLibrary readFile(const QString &path) { return LibraryFiles::read(path); }
     // The data file once the store's file work so far has reached it.
     VantleLibrary fileLibrary() const
     {
@@ -62,11 +55,7 @@ struct Fixture : StoreServicesFixture {
     // Writes a library the way another computer would.
     static void writeFile(const QString &path, const VantleLibrary &library)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        JsonCodec codec;
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(codec.encodeLibrary(library)->toByteArray());
+        LibraryFiles::write(path, library);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/store/libraryfile.h"
 
 #include "core/ports/bookmarks.h"
+#include "core/store/conflictcopies.h"
 #include "core/store/librarymerge.h"
 #include "core/support/atomicfile.h"
 #include "core/support/filelock.h"
@@ -122,12 +123,17 @@ LibraryFile::Outcome LibraryFile::run(Job job)
     outcome.path = path(job.bookmark, job.defaultFolder);
     outcome.lastStamp = job.lastStamp;
     outcome.unreadableStamp = job.unreadableStamp;
+    outcome.passedConflicts = job.passedConflicts;
     switch (job.kind) {
-    case Job::Kind::Load: load(job, outcome); break;
+    case Job::Kind::Load:
+        load(job, outcome);
+        mergeConflicts(job, outcome);
+        break;
     case Job::Kind::Poll: {
         const auto current = stamp(outcome.path);
         if (current && current != job.lastStamp && current != job.unreadableStamp)
             load(job, outcome);
+        mergeConflicts(job, outcome);
         break;
     }
     case Job::Kind::Save: save(job, outcome); break;
@@ -250,4 +256,73 @@ void LibraryFile::save(Job &job, Outcome &outcome)
     }
     if (merged)
         outcome.library = std::move(library);
+}
+
+void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
+{
+    // Taking a file as it is takes nothing else with it.
+    if (job.replacing)
+        return;
+    const QStringList copies = ConflictCopies::beside(outcome.path);
+    // Copies no longer there are forgotten.
+    outcome.passedConflicts.clear();
+    if (copies.isEmpty())
+        return;
+    const QString folder = QFileInfo(outcome.path).absolutePath();
+    Job merge = job;
+    merge.snapshot = outcome.library ? *outcome.library : job.snapshot;
+    merge.lastStamp = outcome.lastStamp;
+    merge.cause = SaveCause::Routine;
+    QDateTime settingsSavedAt = merge.snapshot.savedAt;
+    QStringList merged;
+    for (const QString &name : copies) {
+        const QString copyPath = folder + u'/' + name;
+        const std::optional<Stamp> version = stamp(copyPath);
+        if (!version)
+            continue;
+        // Passed over before and unchanged since: no need to read it again.
+        if (job.passedConflicts.value(name) == *version) {
+            outcome.passedConflicts.insert(name, *version);
+            continue;
+        }
+        Reading reading = read(copyPath);
+        if (reading.outcome != ReadOutcome::Decoded) {
+            outcome.passedConflicts.insert(name, reading.version.value_or(*version));
+            if (ConflictCopies::match(name, fileName()) == ConflictCopies::Match::Copy &&
+                reading.outcome == ReadOutcome::Unreadable)
+                outcome.alerts << Alert{
+                    u"Could not merge a conflict copy"_s,
+                    u"The copy “%1” that a sync tool left beside the data file "
+                    u"could not be read: %2 It stays where it is."_s.arg(copyPath, reading.error)};
+            continue;
+        }
+        // The copy's settings win when it was saved later.
+        if (reading.library->settings && reading.library->savedAt > settingsSavedAt) {
+            merge.settings = reading.library->settings;
+            settingsSavedAt = reading.library->savedAt;
+        }
+        merge.snapshot = LibraryMerge::merge(merge.snapshot, *reading.library);
+        merged << copyPath;
+    }
+    if (merged.isEmpty())
+        return;
+
+    Outcome saved;
+    saved.path = outcome.path;
+    save(merge, saved);
+    outcome.alerts << saved.alerts;
+    // Not written: the copies stay and are merged again next time.
+    if (!saved.wrote)
+        return;
+    for (const QString &copyPath : std::as_const(merged)) {
+        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath))
+            outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error};
+    }
+    outcome.read = true;
+    outcome.wrote = true;
+    outcome.stamped = true;
+    outcome.lastStamp = saved.lastStamp;
+    outcome.library = std::move(merge.snapshot);
+    if (merge.settings != job.settings)
+        outcome.settingsToApply = merge.settings;
 }

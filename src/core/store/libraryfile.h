@@ -6,6 +6,7 @@
 #include "core/support/filelock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,9 @@ public:
         VantleLibrary snapshot;
         std::optional<Stamp> lastStamp;
         std::optional<Stamp> unreadableStamp;
+        // Conflict copies read before and not merged (unreadable, or no
+        // library), by name, with the version that was read.
+        QHash<QString, Stamp> passedConflicts;
         // What a write stamps the library with.
         QDateTime now;
         std::optional<SyncedSettings> settings;
@@ -82,6 +86,7 @@ public:
         std::optional<SyncedSettings> settingsToApply;
         std::optional<Stamp> lastStamp;
         std::optional<Stamp> unreadableStamp;
+        QHash<QString, Stamp> passedConflicts;
         // The file was read (a load, or a poll that found a new version).
         bool read = false;
         // The snapshot was stamped with `now` and the settings for writing.
@@ -117,6 +122,9 @@ public:
 private:
     void load(Job &job, Outcome &outcome);
     void save(Job &job, Outcome &outcome);
+    // Merges the sync tools' conflict copies beside the file, saves the
+    // result and moves the merged copies aside.
+    void mergeConflicts(Job &job, Outcome &outcome);
     static std::optional<FileLock> lockFor(const QString &path);
     // Keeps an unreadable data file beside itself before it is written over.
     static bool setAsideUnreadable(const QString &path, const QDateTime &now, Outcome &outcome);

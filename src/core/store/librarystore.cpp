@@ -80,6 +80,7 @@ LibraryStore::Job LibraryStore::job(Job::Kind kind, SaveCause cause, bool replac
                .snapshot = m_library,
                .lastStamp = m_lastStamp,
                .unreadableStamp = m_unreadableStamp,
+               .passedConflicts = m_passedConflicts,
                .now = m_services.clock.now(),
                .settings = m_services.preferences.syncedSettings()};
 }
@@ -191,6 +192,7 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
     bool replaced = false;
     m_lastStamp = outcome.lastStamp;
     m_unreadableStamp = outcome.unreadableStamp;
+    m_passedConflicts = outcome.passedConflicts;
     if (outcome.library) {
         if (flight.generation == m_generation) {
             replaceLibrary(std::move(*outcome.library));

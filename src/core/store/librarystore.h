@@ -156,6 +156,7 @@ private:
     // The version of the file that was last found unreadable: polls wait for
     // another one instead of reading it again.
     std::optional<LibraryFile::Stamp> m_unreadableStamp;
+    QHash<QString, LibraryFile::Stamp> m_passedConflicts;
     std::optional<InFlight> m_inFlight;
     std::optional<SaveCause> m_pendingSave;
     // A merging load asked for while other work ran; whether it notifies.

@@ -1,0 +1,84 @@
+#include "core/store/conflictcopies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Pattern {
+    // With %1 for the data file's base name and %2 for its extension, escaped.
+    QString expression;
+    ConflictCopies::Match match;
+};
+
+const Pattern patterns[] = {
+    // Syncthing: "Dodazev.sync-conflict-20261217-101530-ABCDEF7.json".
+    {u"%1\\.sync-conflict-\\d{8}-\\d{6}-[A-Z0-9]{7}%2"_s, ConflictCopies::Match::Copy},
+    // Nextcloud, ownCloud and Dropbox: "Dodazev (conflicted copy 2026-12-17 101530).json",
+    // "Dodazev (Ann's conflicted copy 2026-12-17).json", with " (1)" when taken.
+    {u"%1 \\([^()/]*conflicted copy[^()/]*\\)( \\(\\d+\\))?%2"_s, ConflictCopies::Match::Copy},
+    // Resilio and OneDrive.
+    {u"%1\\.Conflict%2"_s, ConflictCopies::Match::Copy},
+    {u"%1-[^/]+%2"_s, ConflictCopies::Match::CopyIfLibrary},
+};
+
+} // namespace
+
+ConflictCopies::Match ConflictCopies::match(const QString &fileName, const QString &dataFileName)
+{
+    if (fileName == dataFileName || fileName.startsWith(u'.'))
+        return Match::None;
+    const QFileInfo data(dataFileName);
+    const QString base = QRegularExpression::escape(data.completeBaseName());
+    const QString extension =
+        data.suffix().isEmpty() ? QString() : QRegularExpression::escape(u'.' + data.suffix());
+    for (const Pattern &pattern : patterns) {
+        const QRegularExpression expression(
+            QRegularExpression::anchoredPattern(pattern.expression.arg(base, extension)));
+        if (expression.match(fileName).hasMatch())
+            return pattern.match;
+    }
+    return Match::None;
+}
+
+QStringList ConflictCopies::beside(const QString &dataPath)
+{
+    const QFileInfo data(dataPath);
+    // Every pattern starts with the base name: the listing is filtered by it.
+    const QStringList names =
+        QDir(data.absolutePath())
+            .entryList({data.completeBaseName() + u"*"_s}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList copies;
+    for (const QString &name : names) {
+        if (match(name, data.fileName()) != Match::None)
+            copies << name;
+    }
+    return copies;
+}
+
+QString ConflictCopies::mergedFolderName()
+{
+    return u"Merged conflicts"_s;
+}
+
+std::optional<QString> ConflictCopies::moveAside(const QString &copyPath)
+{
+    const QFileInfo copy(copyPath);
+    const QString folder = copy.absolutePath() + u'/' + mergedFolderName();
+    if (!QDir().mkpath(folder))
+        return u"The folder “%1” could not be created."_s.arg(folder);
+    QString target = folder + u'/' + copy.fileName();
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        const QString suffix = copy.suffix().isEmpty() ? QString() : u'.' + copy.suffix();
+        target = folder + u'/' + copy.completeBaseName() + u' ' + QString::number(n) + suffix;
+    }
+    // QFile never renames over another file.
+    QFile file(copyPath);
+    if (!file.rename(target))
+        return u"“%1” could not be moved to “%2”: %3"_s.arg(copyPath, target, file.errorString());
+    return std::nullopt;
+}
