@@ -71,6 +71,7 @@ private Q_SLOTS:
     void arrivingWhileRunning();
     void unreadableCopiesStay();
     void nameTakenInMergedFolder();
+    void copyWithNothingNewIsNotWritten();
 };
 
 void TestConflictCopies::names_data()
@@ -245,6 +246,28 @@ void TestConflictCopies::nameTakenInMergedFolder()
     // The earlier copy there stays as it was.
     QCOMPARE(LibraryFiles::read(f.merged(name)).items.size(), 0);
     QCOMPARE(LibraryFiles::read(f.merged(u"Dodazev.Conflict 2.json"_s)).items.size(), 2);
+}
+
+void TestConflictCopies::copyWithNothingNewIsNotWritten()
+{
+    Fixture f;
+    LibraryFiles::write(f.dataFile(), f.library({f.a, f.b}, 10));
+    f.start();
+    const QByteArray before = [&] {
+        QFile file(f.dataFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // Another computer's older version of the same library.
+    const QString name = u"Dodazev.sync-conflict-20261217-101530-ABCDEF7.json"_s;
+    LibraryFiles::write(f.inFolder(name), f.library({f.a}, 5));
+    f.store->poll();
+    f.store->flush();
+    QVERIFY(QFileInfo::exists(f.merged(name)));
+    QFile file(f.dataFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Not written again: a sync tool would have a new version to clash over.
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestConflictCopies)

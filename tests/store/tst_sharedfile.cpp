@@ -2,6 +2,7 @@
 // with the same library, and a writer killed at any moment must leave a file
 // that still reads.
 #include "core/json/jsoncodec.h"
+#include "store/storetoolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,37 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A process of the store tool with a home of its own.
-std::unique_ptr<QProcess> startTool(const QString &home, const QStringList &arguments)
-{
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
-    environment.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(STORETOOL_BINARY), arguments);
-    return process;
-}
-
 VantleLibrary readLibrary(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return VantleLibrary{.version = -1};
-    JsonCodec codec;
-    auto library = codec.decodeLibrary(file.readAll());
-    return library ? std::move(library).value() : VantleLibrary{.version = -1};
-}
-
-// id -> name, for comparing libraries whatever their order.
-QMap<QString, QString> contents(const VantleLibrary &library)
-{
-    QMap<QString, QString> result;
-    for (const Vantle &v : library.items)
-        result.insert(v.id.toString(), v.name);
-    return result;
+    return LibraryFiles::read(path);
 }
 
 } // namespace
@@ -92,10 +68,10 @@ void TestSharedFile::twoComputersConverge()
     for (int i = 0; i < 2; ++i) {
         const QString home = dir.filePath(u"home%1"_s.arg(i));
         QVERIFY(QDir().mkpath(home));
-        tools[i] = startTool(home, {data, u"random"_s, QString::number(operations),
-                                    QString::number(1000 + i), QString::number(i),
-                                    dir.filePath(u"log%1"_s.arg(i)), sync,
-                                    dir.filePath(u"dump%1"_s.arg(i))});
+        tools[i] = StoreToolRun::start(home, {data, u"random"_s, QString::number(operations),
+                                              QString::number(1000 + i), QString::number(i),
+                                              dir.filePath(u"log%1"_s.arg(i)), sync,
+                                              dir.filePath(u"dump%1"_s.arg(i))});
     }
     QTRY_VERIFY_WITH_TIMEOUT(exists(u"ready-0"_s) && exists(u"ready-1"_s), 90000);
     // The final saves, then a last read by each.
@@ -113,43 +89,13 @@ void TestSharedFile::twoComputersConverge()
 
     const VantleLibrary first = readLibrary(dir.filePath(u"dump0"_s));
     const VantleLibrary second = readLibrary(dir.filePath(u"dump1"_s));
-    QCOMPARE(contents(first), contents(second));
+    QCOMPARE(StoreToolRun::contents(first), StoreToolRun::contents(second));
     QCOMPARE(first.deleted, second.deleted);
-    QCOMPARE(contents(first), contents(readLibrary(data + u"/Dodazev.json"_s)));
+    QCOMPARE(StoreToolRun::contents(first),
+             StoreToolRun::contents(readLibrary(data + u"/Dodazev.json"_s)));
 
-    // Replay both logs: per id the last event by time decides what must remain.
-    struct Event {
-        QDateTime at;
-        bool deleted;
-        QString name;
-    };
-    QHash<QString, Event> latest;
-    for (int i = 0; i < 2; ++i) {
-        QFile log(dir.filePath(u"log%1"_s.arg(i)));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            if (line.isEmpty())
-                continue;
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            const Event event{QDateTime::fromString(entry[u"at"_s].toString(), Qt::ISODate),
-                              entry[u"op"_s].toString() == u"delete", entry[u"name"_s].toString()};
-            const QString id = entry[u"id"_s].toString();
-            if (!latest.contains(id) || event.at > latest[id].at)
-                latest.insert(id, event);
-        }
-    }
-    const QMap<QString, QString> final = contents(first);
-    QVERIFY(!final.isEmpty());
-    int survivors = 0;
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        if (it->deleted) {
-            QVERIFY2(!final.contains(it.key()), qPrintable(it.key()));
-        } else {
-            ++survivors;
-            QCOMPARE(final.value(it.key()), it->name);
-        }
-    }
-    QCOMPARE(final.size(), survivors);
+    StoreToolRun::checkAgainstLogs(StoreToolRun::contents(first),
+                                   {dir.filePath(u"log0"_s), dir.filePath(u"log1"_s)});
 }
 
 void TestSharedFile::killedWriterLeavesAReadableFile()
@@ -164,7 +110,7 @@ void TestSharedFile::killedWriterLeavesAReadableFile()
             return std::pair{info.exists() ? info.lastModified() : QDateTime(), info.size()};
         };
         const auto before = stamp();
-        auto tool = startTool(dir.path(), {data, u"save-loop"_s, QString::number(round)});
+        auto tool = StoreToolRun::start(dir.path(), {data, u"save-loop"_s, QString::number(round)});
         QVERIFY(tool->waitForStarted());
         // Once a save of this round has landed (however slow the machine, a
         // sanitizer build for one), let it work a random moment more, then

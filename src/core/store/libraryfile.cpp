@@ -271,6 +271,7 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     const QString folder = QFileInfo(outcome.path).absolutePath();
     Job merge = job;
     merge.snapshot = outcome.library ? *outcome.library : job.snapshot;
+    const VantleLibrary before = merge.snapshot;
     merge.lastStamp = outcome.lastStamp;
     merge.cause = SaveCause::Routine;
     QDateTime settingsSavedAt = merge.snapshot.savedAt;
@@ -306,6 +307,14 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     }
     if (merged.isEmpty())
         return;
+    // Copies holding nothing new (another computer's earlier version of what
+    // is here now) are only moved aside: writing anyway would give the sync
+    // tool a new version to clash over, and so new copies, again and again.
+    if (merge.snapshot.items == before.items && merge.snapshot.deleted == before.deleted &&
+        merge.settings == job.settings) {
+        moveAside(merged, outcome);
+        return;
+    }
 
     Outcome saved;
     saved.path = outcome.path;
@@ -314,10 +323,7 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     // Not written: the copies stay and are merged again next time.
     if (!saved.wrote)
         return;
-    for (const QString &copyPath : std::as_const(merged)) {
-        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath))
-            outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error};
-    }
+    moveAside(merged, outcome);
     outcome.read = true;
     outcome.wrote = true;
     outcome.stamped = true;
@@ -325,4 +331,12 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     outcome.library = std::move(merge.snapshot);
     if (merge.settings != job.settings)
         outcome.settingsToApply = merge.settings;
+}
+
+void LibraryFile::moveAside(const QStringList &copies, Outcome &outcome)
+{
+    for (const QString &copyPath : copies) {
+        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath))
+            outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error};
+    }
 }
