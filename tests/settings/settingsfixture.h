@@ -31,6 +31,13 @@ struct SettingsFixture : StoreFixture {
                          &PreferencesController::refreshDataLinks);
     }
 
+    // Shown as the user sees it; hidden, the lists of Vantles wait.
+    void show()
+    {
+        controller.showOver(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(&controller));
+    }
+
     template <typename T> T *find(const QString &name) const
     {
         T *widget = controller.findChild<T *>(name);

@@ -114,6 +114,7 @@ void TestSettingsRules::shortcutRules_data()
         << true << KeyboardShortcut::help() << true << taken;
     QTest::newRow("Vantle: refused by the system") << true << cmdK << false << refused;
     QTest::newRow("Vantle: free") << true << cmdK << true << none;
+    QTest::newRow("Vantle: its own combination") << true << ctrlSpace << true << none;
 }
 
 void TestSettingsRules::shortcutRules()
@@ -133,14 +134,15 @@ void TestSettingsRules::shortcutRules()
     const ShortcutRules::Availability probe = [available](const KeyboardShortcut &) {
         return available;
     };
+    // The Vantle under test: the holder itself when it asks for its own combination.
+    const QUuid id =
+        candidate.conflicts(ctrlSpace) && QByteArray(QTest::currentDataTag()).contains("own")
+            ? holder.id
+            : own.id;
     const std::optional<ShortcutRefusal> answer =
-        forVantle ? ShortcutRules::forVantle(candidate, own.id, rows, items, probe)
+        forVantle ? ShortcutRules::forVantle(candidate, id, rows, items, probe)
                   : ShortcutRules::forApplication(candidate, 0, rows, items, probe);
     QCOMPARE(answer ? int(*answer) : -1, refusal);
-
-    // A Vantle's own combination never refuses it.
-    QVERIFY(!ShortcutRules::forVantle(ctrlSpace, holder.id, rows, items, probe).has_value() ||
-            !available);
 }
 
 void TestSettingsRules::linkOrder()

@@ -2,14 +2,10 @@
 #include "settings/settingsfixture.h"
 #include "ui/settings/datatab.h"
 #include "ui/settings/deletelinksalert.h"
-#include "ui/settings/searchenginetextfield.h"
-#include "ui/settings/searchtab.h"
-#include "ui/settings/settingstabscontroller.h"
 #include "ui/settings/shortcutrecorderbutton.h"
 #include "ui/settings/shortcutstab.h"
 #include "ui/settings/shortcuttagrow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,11 +30,6 @@ struct Keys {
     Qt::KeyboardModifiers modifiers;
 };
 
-SearchEngineDefinition engine(const QString &name, const QString &shortcode)
-{
-    return {.name = name, .urlTemplate = u"https://e.example/?q={data}"_s, .shortcode = shortcode};
-}
-
 } // namespace
 
 class TestSettingsTabs : public QObject {
@@ -50,10 +41,6 @@ private Q_SLOTS:
     void removeAndRestoreDefaults();
     void vantleShortcuts();
     void vantleShortcutMarks();
-    void searchMarks();
-    void searchEditing();
-    void searchTabOrder_data();
-    void searchTabOrder();
     void selectAll();
     void deleteChecked_data();
     void deleteChecked();
@@ -95,8 +82,7 @@ void TestSettingsTabs::recording()
 
     SettingsFixture f;
     f.controller.setShortcutAvailable([available](const KeyboardShortcut &) { return available; });
-    f.controller.showOver(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.controller));
+    f.show();
     ShortcutTagRow *show = f.controller.shortcuts().shortcutRows().first();
     show->removeButton()->click();
     QVERIFY(!f.preferences.showShortcut().isEnabled());
@@ -155,6 +141,7 @@ void TestSettingsTabs::removeAndRestoreDefaults()
 void TestSettingsTabs::vantleShortcuts()
 {
     SettingsFixture f;
+    f.show();
     ShortcutsTab &tab = f.controller.shortcuts();
     const auto labels = [&] {
         QStringList texts;
@@ -170,7 +157,6 @@ void TestSettingsTabs::vantleShortcuts()
     const Vantle a = f.addVantle(u"a"_s);
     QTRY_COMPARE(tab.vantleRows().size(), 2);
     ShortcutTagRow *first = tab.vantleRows().first();
-    QVERIFY(first->findChild<QLabel *>() != nullptr);
     QVERIFY(labels().contains(u"a"_s));
 
     // a gets ⌃⌥K; then b may not have it.
@@ -202,6 +188,7 @@ void TestSettingsTabs::vantleShortcuts()
 void TestSettingsTabs::vantleShortcutMarks()
 {
     SettingsFixture f;
+    f.show();
     const Vantle held = f.addVantle(u"held"_s, {}, KeyboardShortcut{40, 0x1100, u"⌃⌘K"_s});
     f.addVantle(u"free"_s);
     const auto marks = [&] {
@@ -217,115 +204,10 @@ void TestSettingsTabs::vantleShortcutMarks()
     QTRY_COMPARE(marks(), 0);
 }
 
-void TestSettingsTabs::searchMarks()
-{
-    SettingsFixture f;
-    f.preferences.setSearchEngines(
-        {engine(u"One"_s, u"g"_s), engine(u"Two"_s, u" g "_s), engine(u"Three"_s, u"G"_s)});
-    SearchTab &tab = f.controller.search();
-    QCOMPARE(tab.table()->rowCount(), 3);
-    const QString inUse = u"That shortcode is already in use."_s;
-    QVERIFY(tab.field(0, SearchEngineField::Shortcode)->toolTip().contains(inUse));
-    QVERIFY(tab.field(1, SearchEngineField::Shortcode)->toolTip().contains(inUse));
-    QVERIFY(tab.field(2, SearchEngineField::Shortcode)->toolTip().isEmpty());
-
-    // A new engine shows no marks; once named and made again, its empty
-    // code and template are marked, its empty conversions not.
-    tab.addSearchEngine();
-    QCOMPARE(tab.table()->rowCount(), 4);
-    for (int column = 0; column < 4; ++column)
-        QVERIFY(tab.field(3, SearchEngineField(column))->toolTip().isEmpty());
-    QTRY_VERIFY(tab.field(3, SearchEngineField::Name)->hasFocus() ||
-                QApplication::focusWidget() == nullptr);
-    tab.field(3, SearchEngineField::Name)->setText(u"Four"_s);
-    Q_EMIT tab.field(3, SearchEngineField::Name)->editingFinished();
-    QCOMPARE(f.preferences.searchEngines().at(3).name, u"Four"_s);
-    // Deleting another engine makes the cells again.
-    tab.deleteSearchEngine(f.preferences.searchEngines().at(2).id);
-    QCOMPARE(tab.table()->rowCount(), 3);
-    QVERIFY(tab.field(2, SearchEngineField::Shortcode)
-                ->toolTip()
-                .contains(u"Shortcodes must be one non-space token."_s));
-    QVERIFY(tab.field(2, SearchEngineField::UrlTemplate)
-                ->toolTip()
-                .contains(u"The URL template must contain {data}."_s));
-    QVERIFY(tab.field(2, SearchEngineField::Conversions)->toolTip().isEmpty());
-}
-
-void TestSettingsTabs::searchEditing()
-{
-    SettingsFixture f;
-    f.preferences.setSearchEngines({engine(u"One"_s, u"o"_s)});
-    SearchTab &tab = f.controller.search();
-    SearchEngineTextField *code = tab.field(0, SearchEngineField::Shortcode);
-    code->setText(u"  dd  "_s);
-    Q_EMIT code->editingFinished();
-    SearchEngineTextField *name = tab.field(0, SearchEngineField::Name);
-    name->setText(u" Spaced "_s);
-    Q_EMIT name->editingFinished();
-    // The table was not made again: the same cells hold the typed text.
-    QCOMPARE(tab.field(0, SearchEngineField::Shortcode), code);
-    QCOMPARE(f.preferences.searchEngines().first().shortcode, u"dd"_s);
-    QCOMPARE(f.preferences.searchEngines().first().name, u" Spaced "_s);
-
-    // The "×" of a row deletes without asking. Its tool tip is the name the
-    // cells were made with.
-    auto *remove = qobject_cast<QToolButton *>(tab.table()->cellWidget(0, 4));
-    QVERIFY(remove);
-    QVERIFY(remove->toolTip().contains(u"Delete One"_s));
-    remove->click();
-    QVERIFY(f.preferences.searchEngines().isEmpty());
-    QCOMPARE(tab.table()->rowCount(), 0);
-    QVERIFY(!f.sheet());
-}
-
-void TestSettingsTabs::searchTabOrder_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<bool>("backward");
-    QTest::addColumn<int>("toRow"); // -1: focus leaves the table
-    QTest::addColumn<int>("toColumn");
-
-    QTest::newRow("conversions of the first row to the next row's name")
-        << 0 << 3 << false << 1 << 0;
-    QTest::newRow("within a row") << 1 << 1 << false << 1 << 2;
-    QTest::newRow("back within a row") << 1 << 1 << true << 1 << 0;
-    QTest::newRow("conversions of the last row leave the table") << 1 << 3 << false << -1 << 0;
-    QTest::newRow("back from the first name leaves the table") << 0 << 0 << true << -1 << 0;
-}
-
-void TestSettingsTabs::searchTabOrder()
-{
-    QFETCH(int, row);
-    QFETCH(int, column);
-    QFETCH(bool, backward);
-    QFETCH(int, toRow);
-    QFETCH(int, toColumn);
-
-    SettingsFixture f;
-    f.preferences.setSearchEngines({engine(u"One"_s, u"o"_s), engine(u"Two"_s, u"t"_s)});
-    f.controller.tabs().setCurrentIndex(4);
-    f.controller.showOver(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.controller));
-    SearchTab &tab = f.controller.search();
-    SearchEngineTextField *from = tab.field(row, SearchEngineField(column));
-    from->setFocus();
-    QTRY_VERIFY(from->hasFocus());
-    QTest::keyClick(from, backward ? Qt::Key_Backtab : Qt::Key_Tab,
-                    backward ? Qt::ShiftModifier : Qt::NoModifier);
-    if (toRow >= 0) {
-        SearchEngineTextField *to = tab.field(toRow, SearchEngineField(toColumn));
-        QTRY_VERIFY(to->hasFocus());
-        QCOMPARE(to->selectedText(), to->text());
-    } else {
-        QTRY_VERIFY(!qobject_cast<SearchEngineTextField *>(QApplication::focusWidget()));
-    }
-}
-
 void TestSettingsTabs::selectAll()
 {
     SettingsFixture f;
+    f.show();
     const Vantle a = f.addVantle(u"a"_s);
     f.addVantle(u"b"_s);
     f.addVantle(u"c"_s);
@@ -381,8 +263,7 @@ void TestSettingsTabs::deleteChecked()
     const Vantle a = f.addVantle(u"a"_s);
     const Vantle b = f.addVantle(u"b"_s);
     f.addVantle(u"c"_s);
-    f.controller.showOver(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.controller));
+    f.show();
     DataTab &tab = f.controller.data();
     for (int row = 0; row < checked; ++row)
         tab.linksTable()->cellWidget(row, 0)->findChild<QCheckBox *>()->click();

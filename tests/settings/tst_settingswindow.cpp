@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void unknownFontIsStillOffered();
     void colorRows();
     void colorWellAndNone();
+    void untickingALeftoverTagRow();
     void searchTabWidensKeepingTop();
     void showOver();
     void savedFrameOffScreenComesBack();
@@ -217,6 +219,8 @@ void TestSettingsWindow::colorRows()
     QStringList texts;
     const auto *document = f.controller.colors().rows().first()->parentWidget();
     for (QWidget *child : document->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden()) // built before, on its way out
+            continue;
         if (auto *row = qobject_cast<GroupColorRow *>(child))
             texts << row->enabledBox()->text();
         else if (auto *label = qobject_cast<QLabel *>(child))
@@ -261,6 +265,22 @@ void TestSettingsWindow::colorWellAndNone()
     // Ticking the box stores the well's colour.
     row->enabledBox()->click();
     QVERIFY(f.preferences.groupColor(u"type:folder"_s));
+}
+
+void TestSettingsWindow::untickingALeftoverTagRow()
+{
+    SettingsFixture f;
+    f.preferences.setGroupColor(RgbColor{1, 0, 0}, u"tag:old"_s);
+    GroupColorRow *old = f.controller.colors().rows().at(6);
+    QCOMPARE(old->enabledBox()->text(), u"old"_s);
+    // The row's own box removes the colour, and with it the row: it goes once
+    // its box is done.
+    QPointer<GroupColorRow> watched(old);
+    old->enabledBox()->click();
+    QVERIFY(!f.preferences.groupColor(u"tag:old"_s));
+    QCOMPARE(f.controller.colors().rows().size(), 7);
+    QCOMPARE(f.controller.colors().rows().last()->key(), u"untagged"_s);
+    QTRY_VERIFY(!watched);
 }
 
 void TestSettingsWindow::searchTabWidensKeepingTop()

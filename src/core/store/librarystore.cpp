@@ -193,6 +193,7 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
     m_lastStamp = outcome.lastStamp;
     m_unreadableStamp = outcome.unreadableStamp;
     m_passedConflicts = outcome.passedConflicts;
+    m_currentDataPath = outcome.path;
     if (outcome.library) {
         if (flight.generation == m_generation) {
             replaceLibrary(std::move(*outcome.library));
@@ -244,6 +245,8 @@ void LibraryStore::adopt(VantleLibrary library, std::optional<LibraryFile::Stamp
     replaceLibrary(std::move(library));
     m_lastStamp = version;
     m_unreadableStamp.reset();
+    // Switched by the user, who waits for the file work on this thread anyway.
+    m_currentDataPath = dataPath();
     applySettings(settings);
     Q_EMIT changed();
 }

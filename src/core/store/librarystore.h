@@ -63,6 +63,8 @@ public:
     // The data file's path: the chosen file when its bookmark resolves, else
     // the default file (whose folder is created).
     QString dataPath() const;
+    // The path the file work last used, known without touching the disk.
+    const QString &currentDataPath() const { return m_currentDataPath; }
 
     // Reads the file and merges it; `replacing` takes it as it is instead, with
     // its settings, before returning.
@@ -157,6 +159,7 @@ private:
     // another one instead of reading it again.
     std::optional<LibraryFile::Stamp> m_unreadableStamp;
     QHash<QString, LibraryFile::Stamp> m_passedConflicts;
+    QString m_currentDataPath;
     std::optional<InFlight> m_inFlight;
     std::optional<SaveCause> m_pendingSave;
     // A merging load asked for while other work ran; whether it notifies.

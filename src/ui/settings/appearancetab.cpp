@@ -5,6 +5,7 @@
 #include "ui/settings/colorwell.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settings/valueslider.h"
+#include "ui/shelf/palette.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,11 +19,6 @@ namespace {
 constexpr int labelWidth = 150;
 constexpr int rowHeight = 28;
 constexpr int popupWidth = 280;
-
-QColor qColor(const RgbColor &color)
-{
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue));
-}
 
 } // namespace
 
@@ -45,21 +41,16 @@ AppearanceTab::AppearanceTab(Preferences &preferences, QWidget *parent)
         stack->addWidget(row);
     };
 
-    QComboBox *appearance = SettingsForm::popup(preferences.appearance(), popupWidth);
-    connect(appearance, &QComboBox::currentIndexChanged, this, [this, appearance] {
-        if (const auto choice = SettingsForm::selected<AppearanceChoice>(appearance))
-            m_preferences.setAppearance(*choice);
-    });
-    addRow(u"Appearance"_s, appearance);
+    addRow(u"Appearance"_s, SettingsForm::popup(preferences.appearance(), popupWidth, this,
+                                                [this](AppearanceChoice value) {
+                                                    m_preferences.setAppearance(value);
+                                                }));
 
-    QComboBox *style = SettingsForm::popup(preferences.visualStyle(), popupWidth);
-    connect(style, &QComboBox::currentIndexChanged, this, [this, style] {
-        if (const auto chosen = SettingsForm::selected<VisualStyle>(style))
-            m_preferences.setVisualStyle(*chosen);
-    });
-    addRow(u"Visual style"_s, style);
+    addRow(u"Visual style"_s,
+           SettingsForm::popup(preferences.visualStyle(), popupWidth, this,
+                               [this](VisualStyle value) { m_preferences.setVisualStyle(value); }));
 
-    m_accent->setColor(qColor(preferences.accentColor()));
+    m_accent->setColor(Palette::color(preferences.accentColor()));
     connect(m_accent, &ColorWell::colorChosen, this, [this](const QColor &color) {
         m_preferences.setAccentColor(RgbColor{color.redF(), color.greenF(), color.blueF()});
     });
@@ -77,12 +68,9 @@ AppearanceTab::AppearanceTab(Preferences &preferences, QWidget *parent)
     transparency->addStretch(1);
     addRow(u"Transparency"_s, transparency);
 
-    QComboBox *menuIcon = SettingsForm::popup(preferences.menuIcon(), popupWidth);
-    connect(menuIcon, &QComboBox::currentIndexChanged, this, [this, menuIcon] {
-        if (const auto icon = SettingsForm::selected<MenuIconChoice>(menuIcon))
-            m_preferences.setMenuIcon(*icon);
-    });
-    addRow(u"Menu bar icon"_s, menuIcon);
+    addRow(u"Menu bar icon"_s,
+           SettingsForm::popup(preferences.menuIcon(), popupWidth, this,
+                               [this](MenuIconChoice value) { m_preferences.setMenuIcon(value); }));
 
     QCheckBox *filled =
         SettingsForm::checkbox(u"Filled bookmark or star"_s, preferences.menuIconFilled());
@@ -100,7 +88,7 @@ void AppearanceTab::sync()
 {
     const double percent = m_preferences.frameTransparency() * 100;
     m_transparency->setValue(percent);
-    m_accent->setColor(qColor(m_preferences.accentColor()));
+    m_accent->setColor(Palette::color(m_preferences.accentColor()));
     m_transparencyLabel->setText(SettingsValues::percent(percent));
 }
 

@@ -68,9 +68,12 @@ void ColorsTab::refreshColors()
     for (const GroupColorKey &group : groups)
         keys << group.key;
     if (keys != m_keys) {
+        // The row whose box or button changed the colours may be one of them:
+        // they go once that is over.
         while (m_stack->count() > 1) {
             QLayoutItem *item = m_stack->takeAt(0);
-            delete item->widget();
+            item->widget()->hide();
+            item->widget()->deleteLater();
             delete item;
         }
         m_rows.clear();

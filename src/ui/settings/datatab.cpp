@@ -104,23 +104,15 @@ DataTab::DataTab(LibraryStore &store, IconSource &icons, QWidget *parent)
     connect(m_deleteChecked, &QPushButton::clicked, this, &DataTab::deleteCheckedLinks);
     stack->addWidget(m_deleteChecked, 0, Qt::AlignLeft);
 
-    auto *content = new QWidget;
-    content->setFixedWidth(520);
-    stack->setContentsMargins(0, 0, 0, 0);
-    content->setLayout(stack);
-    auto *wrapper = new QVBoxLayout;
-    wrapper->setContentsMargins(0, 0, 0, 0);
-    wrapper->addWidget(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SettingsForm::container(wrapper));
+    layout->addWidget(SettingsForm::container(stack, 520));
     syncPath();
-    refreshDataLinks();
 }
 
 void DataTab::syncPath()
 {
-    m_pathLabel->setText(m_store.dataPath());
+    m_pathLabel->setText(m_store.currentDataPath());
 }
 
 void DataTab::refreshDataLinks()

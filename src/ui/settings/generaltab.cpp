@@ -29,14 +29,11 @@ GeneralTab::GeneralTab(Preferences &preferences, Dialogs &dialogs, QWidget *pare
     startupLayout->setContentsMargins(0, 0, 0, 0);
     startupLayout->setSpacing(12);
     startupLayout->addWidget(new QLabel(u"On launch, show"_s));
-    QComboBox *startup = SettingsForm::popup(preferences.startupView(), 160);
-    startupLayout->addWidget(startup);
+    startupLayout->addWidget(
+        SettingsForm::popup(preferences.startupView(), 160, this,
+                            [this](StartupView view) { m_preferences.setStartupView(view); }));
     startupLayout->addStretch(1);
     stack->addWidget(startupRow);
-    connect(startup, &QComboBox::currentIndexChanged, this, [this, startup] {
-        if (const auto view = SettingsForm::selected<StartupView>(startup))
-            m_preferences.setStartupView(*view);
-    });
 
     auto *boxes = new QVBoxLayout;
     boxes->setSpacing(9);
@@ -83,25 +80,25 @@ void GeneralTab::sync()
 
 void GeneralTab::dockChanged(bool on)
 {
-    if (!on && !m_preferences.showMenuBarIcon()) {
-        // Without both, nothing would be left to bring Dodazev back.
-        const QSignalBlocker blocker(m_dock);
-        m_dock->setChecked(true);
-        m_dialogs.beep();
-        return;
-    }
-    m_preferences.setShowDockIcon(on);
+    if (keepsOneOn(m_dock, on, m_preferences.showMenuBarIcon()))
+        m_preferences.setShowDockIcon(on);
 }
 
 void GeneralTab::menuBarChanged(bool on)
 {
-    if (!on && !m_preferences.showDockIcon()) {
-        const QSignalBlocker blocker(m_menuBar);
-        m_menuBar->setChecked(true);
-        m_dialogs.beep();
-        return;
-    }
-    m_preferences.setShowMenuBarIcon(on);
+    if (keepsOneOn(m_menuBar, on, m_preferences.showDockIcon()))
+        m_preferences.setShowMenuBarIcon(on);
+}
+
+bool GeneralTab::keepsOneOn(QCheckBox *box, bool on, bool otherOn)
+{
+    if (on || otherOn)
+        return true;
+    // Without both, nothing would be left to bring Dodazev back.
+    const QSignalBlocker blocker(box);
+    box->setChecked(true);
+    m_dialogs.beep();
+    return false;
 }
 
 void GeneralTab::loginChanged(bool on)

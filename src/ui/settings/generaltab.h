@@ -25,6 +25,9 @@ private:
     void dockChanged(bool on);
     void menuBarChanged(bool on);
     void loginChanged(bool on);
+    // Whether the taskbar entry or tray icon may be set to `on` (the other
+    // being `otherOn`); if not, `box` springs back with a beep.
+    bool keepsOneOn(QCheckBox *box, bool on, bool otherOn);
 
     Preferences &m_preferences;
     Dialogs &m_dialogs;

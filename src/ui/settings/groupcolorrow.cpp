@@ -2,6 +2,7 @@
 
 #include "core/store/preferences.h"
 #include "ui/settings/colorwell.h"
+#include "ui/shelf/palette.h"
 #include "ui/support/plaintext.h"
 
 #include <QCheckBox>
@@ -48,9 +49,7 @@ void GroupColorRow::sync()
     const std::optional<RgbColor> color = m_preferences.groupColor(m_key);
     const QSignalBlocker blocker(m_enabled);
     m_enabled->setChecked(color.has_value());
-    m_well->setColor(color ? QColor::fromRgbF(float(color->red), float(color->green),
-                                              float(color->blue), float(color->alpha))
-                           : systemBlue);
+    m_well->setColor(color ? Palette::color(*color) : systemBlue);
 }
 
 void GroupColorRow::toggle(bool on)

@@ -38,9 +38,15 @@ QStringList fontFamilies()
 LayoutTab::LayoutTab(Preferences &preferences, QWidget *parent)
     : QWidget(parent)
     , m_preferences(preferences)
-    , m_presentation(SettingsForm::popup(preferences.presentation(), popupWidth))
-    , m_arrangement(SettingsForm::popup(preferences.arrangement(), popupWidth))
-    , m_sizing(SettingsForm::popup(preferences.shelfSizingMode(), popupWidth))
+    , m_presentation(SettingsForm::popup(
+          preferences.presentation(), popupWidth, this,
+          [this](PresentationMode mode) { m_preferences.setPresentation(mode); }))
+    , m_arrangement(
+          SettingsForm::popup(preferences.arrangement(), popupWidth, this,
+                              [this](ArrangementMode mode) { m_preferences.setArrangement(mode); }))
+    , m_sizing(SettingsForm::popup(
+          preferences.shelfSizingMode(), popupWidth, this,
+          [this](ShelfSizingMode mode) { m_preferences.setShelfSizingMode(mode); }))
     , m_typeLabel(
           SettingsForm::checkbox(u"Show item type below icons"_s, preferences.showItemType()))
     , m_horizontal(new ValueSlider(0, 100, sliderWidth))
@@ -87,20 +93,8 @@ LayoutTab::LayoutTab(Preferences &preferences, QWidget *parent)
 
     addSection(u"View"_s);
     addRow(u"Presentation"_s, m_presentation);
-    connect(m_presentation, &QComboBox::currentIndexChanged, this, [this] {
-        if (const auto mode = SettingsForm::selected<PresentationMode>(m_presentation))
-            m_preferences.setPresentation(*mode);
-    });
     addRow(u"Arrange shelves"_s, m_arrangement);
-    connect(m_arrangement, &QComboBox::currentIndexChanged, this, [this] {
-        if (const auto mode = SettingsForm::selected<ArrangementMode>(m_arrangement))
-            m_preferences.setArrangement(*mode);
-    });
     addRow(u"Window sizing"_s, m_sizing);
-    connect(m_sizing, &QComboBox::currentIndexChanged, this, [this] {
-        if (const auto mode = SettingsForm::selected<ShelfSizingMode>(m_sizing))
-            m_preferences.setShelfSizingMode(*mode);
-    });
     addRow(QString(), m_typeLabel);
     connect(m_typeLabel, &QCheckBox::toggled, this,
             [this](bool on) { m_preferences.setShowItemType(on); });
@@ -140,16 +134,9 @@ LayoutTab::LayoutTab(Preferences &preferences, QWidget *parent)
         11);
     stack->addWidget(footnote);
 
-    auto *content = new QWidget;
-    content->setFixedWidth(500);
-    stack->setContentsMargins(0, 0, 0, 0);
-    content->setLayout(stack);
-    auto *wrapper = new QVBoxLayout;
-    wrapper->setContentsMargins(0, 0, 0, 0);
-    wrapper->addWidget(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SettingsForm::container(wrapper));
+    layout->addWidget(SettingsForm::container(stack, 500));
     sync();
 }
 

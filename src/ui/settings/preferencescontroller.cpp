@@ -189,6 +189,8 @@ void PreferencesController::showOver(QWidget *over)
 
 void PreferencesController::sync()
 {
+    if (isVisible())
+        m_services.windows.setInTaskbar(*windowHandle(), m_services.preferences.showDockIcon());
     m_colors->refreshColors();
     m_appearance->sync();
     m_layout->sync();
@@ -201,6 +203,10 @@ void PreferencesController::sync()
 
 void PreferencesController::refreshDataLinks()
 {
+    // Building a row per Vantle takes a while in a large library: a hidden
+    // window catches up when it is shown.
+    if (!isVisible())
+        return;
     m_shortcuts->refreshVantleShortcuts();
     m_data->refreshDataLinks();
 }

@@ -5,6 +5,7 @@
 #include "ui/settings/settingsform.h"
 #include "ui/support/plaintext.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -225,8 +226,18 @@ void SearchTab::focusSearchField(int row, int column)
     }
 }
 
+void SearchTab::commitFocusedField()
+{
+    // A click on "+" or "×" leaves the focus where it was: what is typed
+    // there is stored before the cells are made again.
+    auto *focused = qobject_cast<SearchEngineTextField *>(QApplication::focusWidget());
+    if (focused && m_table->isAncestorOf(focused))
+        commitSearchField(focused);
+}
+
 void SearchTab::addSearchEngine()
 {
+    commitFocusedField();
     m_engines.append(SearchEngineDefinition{});
     m_preferences.setSearchEngines(m_engines);
     reload();
@@ -236,6 +247,7 @@ void SearchTab::addSearchEngine()
 
 void SearchTab::deleteSearchEngine(const QUuid &id)
 {
+    commitFocusedField();
     m_engines.removeIf([&](const SearchEngineDefinition &engine) { return engine.id == id; });
     m_preferences.setSearchEngines(m_engines);
     reload();

@@ -30,6 +30,7 @@ private:
     void reload();
     QWidget *searchCell(int row, int column);
     void commitSearchField(SearchEngineTextField *field);
+    void commitFocusedField();
     bool tabPressed(SearchEngineTextField *field, bool backward);
     void focusSearchField(int row, int column);
 

@@ -27,6 +27,18 @@ QWidget *SettingsForm::container(QLayout *content)
     return widget;
 }
 
+QWidget *SettingsForm::container(QLayout *content, int width)
+{
+    auto *fixed = new QWidget;
+    fixed->setFixedWidth(width);
+    content->setContentsMargins(0, 0, 0, 0);
+    fixed->setLayout(content);
+    auto *wrapper = new QVBoxLayout;
+    wrapper->setContentsMargins(0, 0, 0, 0);
+    wrapper->addWidget(fixed);
+    return container(wrapper);
+}
+
 QLabel *SettingsForm::sectionLabel(const QString &text)
 {
     QLabel *label = secondaryLabel(text, 13);

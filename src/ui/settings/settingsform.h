@@ -24,6 +24,8 @@ public:
     static void setPointSize(QFont &font, double designPoints);
     // A tab's content with the window's insets: 25 on the sides, 24 on top.
     static QWidget *container(QLayout *content);
+    // The same for content of a fixed width.
+    static QWidget *container(QLayout *content, int width);
     // A section title: 13 pt semibold, in the secondary text colour.
     static QLabel *sectionLabel(const QString &text);
     // A plain-text label in the secondary text colour, optionally smaller.
@@ -44,6 +46,17 @@ public:
             box->addItem(rawValue(value));
         box->setCurrentText(rawValue(current));
         box->setFixedWidth(width);
+        return box;
+    }
+    // The same pop-up, calling `set` with each value the user selects.
+    template <typename E, typename Set>
+    static QComboBox *popup(E current, int width, QObject *context, Set set)
+    {
+        QComboBox *box = popup(current, width);
+        QObject::connect(box, &QComboBox::currentIndexChanged, context, [box, set] {
+            if (const std::optional<E> value = selected<E>(box))
+                set(*value);
+        });
         return box;
     }
     // The enumeration value of the selected title; none for no selection or

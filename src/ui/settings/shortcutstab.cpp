@@ -90,17 +90,9 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     scroll->setWidget(m_vantleList);
     stack->addWidget(scroll);
 
-    auto *content = new QWidget;
-    content->setFixedWidth(540);
-    stack->setContentsMargins(0, 0, 0, 0);
-    content->setLayout(stack);
-    auto *wrapper = new QVBoxLayout;
-    wrapper->setContentsMargins(0, 0, 0, 0);
-    wrapper->addWidget(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SettingsForm::container(wrapper));
-    refreshVantleShortcuts();
+    layout->addWidget(SettingsForm::container(stack, 540));
 }
 
 void ShortcutsTab::setShortcutAvailable(ShortcutRules::Availability available)
@@ -115,7 +107,9 @@ void ShortcutsTab::setUnavailableShortcuts(const QSet<QUuid> &ids)
     m_unavailable = ids;
     m_shortcutLinks.clear();
     m_built = false;
-    refreshVantleShortcuts();
+    // A hidden window builds its rows when it is shown.
+    if (window()->isVisible())
+        refreshVantleShortcuts();
 }
 
 QList<KeyboardShortcut> ShortcutsTab::applicationShortcuts() const
