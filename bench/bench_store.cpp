@@ -14,6 +14,11 @@
 // fsync, rename, fsync of the folder) with nothing else: read BM_SaveAfterEdit
 // as a multiple of it (target: at most 1.5× at 10,000).
 //
+// BM_PollUnchanged: a poll that finds the file as it was, in a synchronized
+// folder holding state.range(0) other files: one stat of the file and one
+// listing of its folder, for the sync tools' conflict copies. BM_FloorStat:
+// the stat alone, what a poll cost before copies were looked for.
+//
 // BM_MainThreadStallDuringSave: the longest time the thread that runs the
 // window is busy (the operation itself, then each event it handles) between
 // an edit and its write reaching the file ("edit"), or between another
@@ -40,6 +45,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -153,6 +159,30 @@ void BM_FloorWrite(benchmark::State &state)
     state.counters["file_MB"] = double(bytes.size()) / 1e6;
 }
 
+void BM_PollUnchanged(benchmark::State &state)
+{
+    StoreFixture fixture(1000);
+    const QString folder = QFileInfo(fixture.file).absolutePath();
+    for (int i = 0; i < state.range(0); ++i) {
+        QFile other(folder + QStringLiteral("/Other file %1.txt").arg(i));
+        other.open(QIODevice::WriteOnly);
+    }
+    for (auto _ : state) {
+        fixture.store->poll();
+        fixture.store->flush();
+    }
+}
+
+void BM_FloorStat(benchmark::State &state)
+{
+    StoreFixture fixture(1000);
+    const QByteArray path = QFile::encodeName(fixture.file);
+    for (auto _ : state) {
+        struct stat info {};
+        benchmark::DoNotOptimize(::stat(path.constData(), &info));
+    }
+}
+
 void BM_MainThreadStallDuringSave(benchmark::State &state, bool foreignWrite)
 {
     auto *meter = static_cast<StallMeter *>(QCoreApplication::instance());
@@ -243,6 +273,8 @@ BENCHMARK_CAPTURE(BM_MainThreadStallDuringSave, foreign_write, true)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_PollUnchanged)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FloorStat)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveAfterEdit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveAfterForeignWrite)
     ->Arg(10000)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <dirent.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,16 +49,24 @@ ConflictCopies::Match ConflictCopies::match(const QString &fileName, const QStri
 
 QStringList ConflictCopies::beside(const QString &dataPath)
 {
+    // Read straight from the folder: a synchronized folder may hold many other
+    // files, and this runs at every poll.
     const QFileInfo data(dataPath);
-    // Every pattern starts with the base name: the listing is filtered by it.
-    const QStringList names =
-        QDir(data.absolutePath())
-            .entryList({data.completeBaseName() + u"*"_s}, QDir::Files | QDir::Hidden, QDir::Name);
+    const QString prefix = data.completeBaseName();
     QStringList copies;
-    for (const QString &name : names) {
-        if (match(name, data.fileName()) != Match::None)
+    DIR *folder = ::opendir(QFile::encodeName(data.absolutePath()).constData());
+    if (!folder)
+        return copies;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(prefix) || match(name, data.fileName()) == Match::None)
+            continue;
+        if (entry->d_type == DT_REG ||
+            (entry->d_type == DT_UNKNOWN && QFileInfo(data.absolutePath() + u'/' + name).isFile()))
             copies << name;
     }
+    ::closedir(folder);
+    copies.sort();
     return copies;
 }
 
