@@ -12,7 +12,10 @@
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
 #include "ui/icons/kindsymboliconsource.h"
+#include "ui/settings/colorstab.h"
+#include "ui/settings/colorwell.h"
 #include "ui/settings/datatab.h"
+#include "ui/settings/groupcolorrow.h"
 #include "ui/settings/preferencescontroller.h"
 #include "ui/settings/searchenginetextfield.h"
 #include "ui/settings/searchtab.h"
@@ -23,6 +26,7 @@
 #include "ui/settings/valueslider.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
+#include "ui/shelf/vantlecollectionview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +111,7 @@ private Q_SLOTS:
     void generalHidesTheSidebar();
     void appearanceMakesTheProgramDark();
     void layoutSizesTheShelfIcons();
+    void colorTintsTheShelfGroup();
     void searchEngineServesTheFilterField();
     void dataFileSwitched();
 };
@@ -199,6 +204,21 @@ void TestSettingsEffects::layoutSizesTheShelfIcons()
     auto *slider = p.find<ValueSlider>(u"matrixSizeSlider"_s);
     static_cast<QSlider *>(slider)->setValue(476);
     QTRY_COMPARE(p.app.shelf()->effectiveMatrixIconSize(), 48.0);
+}
+
+void TestSettingsEffects::colorTintsTheShelfGroup()
+{
+    Program p;
+    p.app.preferences().setArrangement(ArrangementMode::Type);
+    p.app.toggleShelf();
+    QTRY_VERIFY(p.app.shelf()->isShown());
+    VantleCollectionView *collection = p.app.shelf()->collection();
+    QCOMPARE(collection->sectionTints(), (QList<std::optional<QColor>>{std::nullopt}));
+    PreferencesController &settings = p.openSettings(3);
+    GroupColorRow *websites = settings.colors().rows().first();
+    QCOMPARE(websites->key(), u"type:web"_s);
+    websites->well()->choose(QColor(200, 40, 40));
+    QTRY_COMPARE(collection->sectionTints(), (QList<std::optional<QColor>>{QColor(200, 40, 40)}));
 }
 
 void TestSettingsEffects::searchEngineServesTheFilterField()

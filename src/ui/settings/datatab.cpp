@@ -59,7 +59,7 @@ DataTab::DataTab(LibraryStore &store, IconSource &icons, QWidget *parent)
                                void (LibraryStore::*action)(const std::function<void()> &)) {
         auto *button = new QPushButton(title);
         connect(button, &QPushButton::clicked, this,
-                [this, action, completion] { (m_store.*action)(completion); });
+                [store = &m_store, action, completion] { (store->*action)(completion); });
         switches->addWidget(button);
     };
     addSwitch(u"Use Existing…"_s, &LibraryStore::chooseDataFile);

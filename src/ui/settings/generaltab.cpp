@@ -39,7 +39,8 @@ GeneralTab::GeneralTab(Preferences &preferences, Dialogs &dialogs, QWidget *pare
     boxes->setSpacing(9);
     const auto plain = [&](const QString &title, bool state, void (Preferences::*set)(bool)) {
         QCheckBox *box = SettingsForm::checkbox(title, state);
-        connect(box, &QCheckBox::toggled, this, [this, set](bool on) { (m_preferences.*set)(on); });
+        connect(box, &QCheckBox::toggled, this,
+                [preferences = &m_preferences, set](bool on) { (preferences->*set)(on); });
         boxes->addWidget(box);
         return box;
     };

@@ -52,8 +52,11 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     for (qsizetype i = 0; i < qsizetype(std::size(applicationRows)); ++i) {
         const ApplicationRow &spec = applicationRows[i];
         auto *row = new ShortcutTagRow(
-            spec.name, std::nullopt, [this, read = spec.read] { return (m_preferences.*read)(); },
-            [this, write = spec.write](const KeyboardShortcut &s) { (m_preferences.*write)(s); },
+            spec.name, std::nullopt,
+            [preferences = &m_preferences, read = spec.read] { return (preferences->*read)(); },
+            [preferences = &m_preferences, write = spec.write](const KeyboardShortcut &s) {
+                (preferences->*write)(s);
+            },
             dialogs);
         row->accepts = [this, i](const KeyboardShortcut &candidate) {
             return judged(ShortcutRules::forApplication(candidate, i, applicationShortcuts(),

@@ -32,6 +32,7 @@ public:
                    const VantleTilePainter::Style &style);
     const ShelfGeometry &layoutGeometry() const { return m_geometry; }
     const VantleTilePainter::Style &tileStyle() const { return m_style; }
+    const QList<std::optional<QColor>> &sectionTints() const { return m_sectionTints; }
 
     // The width a layout should be computed for.
     double contentWidth() const;
