@@ -7,6 +7,7 @@
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "ui/icons/iconsource.h"
 #include "ui/menus/mainmenu.h"
+#include "ui/notifications/notificationmanager.h"
 #include "ui/settings/preferencescontroller.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
@@ -31,10 +32,12 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_hotKeys(platform.hotKeys, platform.log)
     , m_binder(std::make_unique<ShortcutBinder>(m_hotKeys, m_preferences, m_store))
     , m_parser(platform.bookmarks)
+    , m_notifications(std::make_unique<NotificationManager>(platform.notifier, platform.icons,
+                                                            options.notificationFolder))
     , m_interim(std::make_unique<InterimCompanions>(
           AddEditorController::Services{m_store, platform.dialogs, platform.workspace, m_parser,
                                         platform.applications},
-          m_preferences))
+          m_preferences, *m_notifications))
     , m_companions(m_interim.get())
     , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser, *m_interim))
     , m_trayIcon(std::make_unique<TrayIcon>())

@@ -25,6 +25,8 @@ class IncomingRouter;
 class InterimCompanions;
 class LoginItems;
 class MainMenu;
+class NotificationManager;
+class Notifier;
 class PreferencesController;
 class QMenu;
 class QSystemTrayIcon;
@@ -58,10 +60,13 @@ public:
         WindowSystem &windows;
         IconSource &icons;
         const ApplicationCatalog &applications;
+        Notifier &notifier;
     };
     struct Options {
         QString dataFolder; // where the default data file lives
         std::chrono::milliseconds pollInterval{5000};
+        // Where notification pictures are kept; none: no pictures.
+        QString notificationFolder;
     };
 
     AppDelegate(Platform platform, Options options, QObject *parent = nullptr);
@@ -112,6 +117,7 @@ private:
     GlobalHotKeyRegistry m_hotKeys;
     std::unique_ptr<ShortcutBinder> m_binder;
     DestinationParser m_parser;
+    std::unique_ptr<NotificationManager> m_notifications;
     std::unique_ptr<InterimCompanions> m_interim;
     Companions *m_companions;
     std::unique_ptr<IncomingRouter> m_router;

@@ -4,12 +4,15 @@
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "ui/icons/vantleiconpicker.h"
+#include "ui/notifications/notificationmanager.h"
 #include "ui/settings/preferencescontroller.h"
 
 InterimCompanions::InterimCompanions(AddEditorController::Services editor,
-                                     const Preferences &preferences)
+                                     const Preferences &preferences,
+                                     NotificationManager &notifications)
     : m_editor(editor)
     , m_preferences(preferences)
+    , m_notifications(notifications)
 {}
 
 void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
@@ -38,7 +41,11 @@ void InterimCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
     picker->open();
 }
 
-void InterimCompanions::notifyAdded(const QList<Vantle> &) {}
+void InterimCompanions::notifyAdded(const QList<Vantle> &added)
+{
+    for (const Vantle &vantle : added)
+        m_notifications.notifyAdded(vantle);
+}
 
 Result<VantleCandidate> InterimCompanions::captureBrowserTab()
 {

@@ -3,15 +3,17 @@
 #include "app/companions.h"
 #include "ui/editor/addeditorcontroller.h"
 
+class NotificationManager;
 class Preferences;
 class PreferencesController;
 
-// The editor, the icon picker and the settings window, and until
-// notifications, capture and help exist, notices that say plainly that they
-// are not there yet.
+// The editor, the icon picker, notifications and the settings window, and
+// until capture and help exist, notices that say plainly that they are not
+// there yet.
 class InterimCompanions : public Companions {
 public:
-    InterimCompanions(AddEditorController::Services editor, const Preferences &preferences);
+    InterimCompanions(AddEditorController::Services editor, const Preferences &preferences,
+                      NotificationManager &notifications);
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
@@ -29,5 +31,6 @@ public:
 private:
     AddEditorController::Services m_editor;
     const Preferences &m_preferences;
+    NotificationManager &m_notifications;
     PreferencesController *m_settings = nullptr;
 };

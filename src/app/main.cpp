@@ -6,6 +6,7 @@
 #include "core/support/clock.h"
 #include "platform/linux/applicationservice.h"
 #include "platform/linux/autostartloginitems.h"
+#include "platform/linux/freedesktopnotifier.h"
 #include "platform/linux/gioapplicationcatalog.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/linux/hotkeysystems.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs/widgetdialogs.h"
 #include "ui/icons/iconprovider.h"
 #include "ui/icons/qtimagedecoder.h"
+#include "ui/notifications/notificationmanager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,11 +71,13 @@ int main(int argc, char **argv)
     const QtImageDecoder decoder;
     IconProvider icons(decoder, WebIconAddress::standardFolder());
     GioApplicationCatalog applications;
+    FreedesktopNotifier notifier;
 
-    AppDelegate delegate(AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock,
-                                               *hotKeys, log, workspace, windows, icons,
-                                               applications},
-                         AppDelegate::Options{LibraryStore::standardDefaultFolder()});
+    AppDelegate delegate(
+        AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock, *hotKeys, log,
+                              workspace, windows, icons, applications, notifier},
+        AppDelegate::Options{.dataFolder = LibraryStore::standardDefaultFolder(),
+                             .notificationFolder = NotificationManager::standardFolder()});
     service.onActivate = [&delegate] {
         delegate.reopen();
     };

@@ -8,6 +8,7 @@
 #include "fakes/fakedialogs.h"
 #include "fakes/fakehotkeysystem.h"
 #include "fakes/fakeloginitems.h"
+#include "fakes/fakenotifier.h"
 #include "fakes/fakewindowsystem.h"
 #include "fakes/fakeworkspace.h"
 #include "platform/linux/inodebookmarks.h"
@@ -80,6 +81,7 @@ struct Fixture {
     FakeWindowSystem windows;
     KindSymbolIconSource icons;
     FakeApplicationCatalog applications;
+    FakeNotifier notifier;
     RecordingCompanions companions;
     std::unique_ptr<AppDelegate> app;
 
@@ -89,7 +91,7 @@ struct Fixture {
     {
         app = std::make_unique<AppDelegate>(
             AppDelegate::Platform{defaults, login, bookmarks, dialogs, clock, hotKeys, log,
-                                  workspace, windows, icons, applications},
+                                  workspace, windows, icons, applications, notifier},
             AppDelegate::Options{dir.filePath(u"data"_s), std::chrono::hours(1)});
         if (!realEditor)
             app->setCompanions(companions);

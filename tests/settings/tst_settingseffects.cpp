@@ -6,6 +6,7 @@
 #include "fakes/fakedialogs.h"
 #include "fakes/fakehotkeysystem.h"
 #include "fakes/fakeloginitems.h"
+#include "fakes/fakenotifier.h"
 #include "fakes/fakewindowsystem.h"
 #include "fakes/fakeworkspace.h"
 #include "platform/linux/hotkeysystems.h"
@@ -58,8 +59,9 @@ struct Program {
     FakeWindowSystem windows;
     KindSymbolIconSource icons;
     FakeApplicationCatalog applications;
+    FakeNotifier notifier;
     AppDelegate app{{defaults, login, bookmarks, dialogs, clock, *hotKeys, log, workspace, windows,
-                     icons, applications},
+                     icons, applications, notifier},
                     {dir.filePath(u"data"_s), std::chrono::hours(1)}};
 
     Program()

@@ -56,6 +56,8 @@ constexpr std::array symbols = {
     std::pair{u"magnifyingglass", u"actions/edit-find"},
     std::pair{u"externaldrive", u"devices/drive-harddisk"},
     std::pair{u"command", u"devices/input-keyboard"},
+    // notifications
+    std::pair{u"checkmark", u"actions/object-select"},
     // custom icons
     std::pair{u"heart.fill", u"emotes/emote-love"},
     std::pair{u"bolt.fill", u"devices/thunderbolt"},
