@@ -3,6 +3,7 @@
 #include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "ui/help/helpcontroller.h"
 #include "ui/icons/vantleiconpicker.h"
 #include "ui/notifications/notificationmanager.h"
 #include "ui/settings/preferencescontroller.h"
@@ -14,6 +15,8 @@ InterimCompanions::InterimCompanions(AddEditorController::Services editor,
     , m_preferences(preferences)
     , m_notifications(notifications)
 {}
+
+InterimCompanions::~InterimCompanions() = default;
 
 void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
 {
@@ -71,10 +74,9 @@ void InterimCompanions::setUnavailableShortcuts(const QSet<QUuid> &ids)
         m_settings->setUnavailableShortcuts(ids);
 }
 
-void InterimCompanions::showHelp(QWidget *)
+void InterimCompanions::showHelp(QWidget *over)
 {
-    m_editor.dialogs.inform(
-        QStringLiteral("Dodazev Help is not built yet."),
-        QStringLiteral("Ctrl+/ shows the shelf; type to filter, arrows select, Return "
-                       "opens, Escape hides."));
+    if (!m_help)
+        m_help = std::make_unique<HelpController>(m_preferences);
+    m_help->showOver(over);
 }

@@ -3,17 +3,21 @@
 #include "app/companions.h"
 #include "ui/editor/addeditorcontroller.h"
 
+#include <memory>
+
+class HelpController;
 class NotificationManager;
 class Preferences;
 class PreferencesController;
 
-// The editor, the icon picker, notifications and the settings window, and
-// until capture and help exist, notices that say plainly that they are not
-// there yet.
+// The editor, the icon picker, notifications, help and the settings window,
+// and until capture exists, a notice that says plainly that it is not there
+// yet.
 class InterimCompanions : public Companions {
 public:
     InterimCompanions(AddEditorController::Services editor, const Preferences &preferences,
                       NotificationManager &notifications);
+    ~InterimCompanions() override;
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
@@ -33,4 +37,6 @@ private:
     const Preferences &m_preferences;
     NotificationManager &m_notifications;
     PreferencesController *m_settings = nullptr;
+    // Made on first use.
+    std::unique_ptr<HelpController> m_help;
 };
