@@ -49,8 +49,8 @@ void TestSyncthing::conflictCopiesAreMerged()
     QVERIFY(peers[0].isValid() && peers[1].isValid());
     QVERIFY(peers[0].start(peers[1]));
     QVERIFY(peers[1].start(peers[0]));
-    QTRY_VERIFY_WITH_TIMEOUT(peers[0].isConnected(peers[1]) && peers[1].isConnected(peers[0]),
-                             timeout);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return peers[0].isConnected(peers[1]) && peers[1].isConnected(peers[0]); }, timeout));
     const auto inSync = [&] {
         return peers[0].isInSync(peers[1]) && peers[1].isInSync(peers[0]);
     };
@@ -67,7 +67,7 @@ void TestSyncthing::conflictCopiesAreMerged()
     const QString file0 = peers[0].folder() + u"/Dodazev.json"_s;
     const QString file1 = peers[1].folder() + u"/Dodazev.json"_s;
     LibraryFiles::write(file0, base);
-    QTRY_VERIFY_WITH_TIMEOUT(bytes(file1) == bytes(file0) && inSync(), timeout);
+    QVERIFY(QTest::qWaitFor([&] { return bytes(file1) == bytes(file0) && inSync(); }, timeout));
 
     for (SyncthingPeer &peer : peers)
         peer.setPaused(true);
@@ -98,11 +98,13 @@ void TestSyncthing::conflictCopiesAreMerged()
     clock.start();
     for (SyncthingPeer &peer : peers)
         peer.setPaused(false);
+    // Asked once per look: Syncthing rescans every second, and a look in the
+    // middle of a rescan says "not idle" although nothing is left to sync.
     const auto settled = [&] {
         return strayCopies(peers[0].folder()).isEmpty() &&
                strayCopies(peers[1].folder()).isEmpty() && bytes(file0) == bytes(file1) && inSync();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), timeout);
+    QVERIFY(QTest::qWaitFor(settled, timeout));
     qInfo("settled %lld ms after resuming", qlonglong(clock.elapsed()));
     const QString merged = peers[0].folder() + u'/' + ConflictCopies::mergedFolderName();
     QVERIFY2(!QDir(merged).isEmpty(QDir::Files), "Syncthing made no conflict copy");
@@ -111,7 +113,7 @@ void TestSyncthing::conflictCopiesAreMerged()
     for (int i = 0; i < 2; ++i) {
         signal(u"go-save-%1"_s.arg(i));
         QTRY_VERIFY_WITH_TIMEOUT(exists(u"saved-%1"_s.arg(i)), timeout);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), timeout);
+        QVERIFY(QTest::qWaitFor(settled, timeout));
     }
     signal(u"go-load-0"_s);
     signal(u"go-load-1"_s);
