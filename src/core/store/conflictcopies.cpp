@@ -28,23 +28,43 @@ const Pattern patterns[] = {
     {u"%1-[^/]+%2"_s, ConflictCopies::Match::CopyIfLibrary},
 };
 
+// The patterns for one data file's name, ready to match.
+class Matcher {
+public:
+    explicit Matcher(const QString &dataFileName)
+        : m_dataFileName(dataFileName)
+    {
+        const QFileInfo data(dataFileName);
+        const QString base = QRegularExpression::escape(data.completeBaseName());
+        const QString extension =
+            data.suffix().isEmpty() ? QString() : QRegularExpression::escape(u'.' + data.suffix());
+        for (const Pattern &pattern : patterns)
+            m_expressions.append({QRegularExpression(QRegularExpression::anchoredPattern(
+                                      pattern.expression.arg(base, extension))),
+                                  pattern.match});
+    }
+
+    ConflictCopies::Match match(const QString &fileName) const
+    {
+        if (fileName == m_dataFileName || fileName.startsWith(u'.'))
+            return ConflictCopies::Match::None;
+        for (const auto &[expression, match] : m_expressions) {
+            if (expression.match(fileName).hasMatch())
+                return match;
+        }
+        return ConflictCopies::Match::None;
+    }
+
+private:
+    QString m_dataFileName;
+    QList<std::pair<QRegularExpression, ConflictCopies::Match>> m_expressions;
+};
+
 } // namespace
 
 ConflictCopies::Match ConflictCopies::match(const QString &fileName, const QString &dataFileName)
 {
-    if (fileName == dataFileName || fileName.startsWith(u'.'))
-        return Match::None;
-    const QFileInfo data(dataFileName);
-    const QString base = QRegularExpression::escape(data.completeBaseName());
-    const QString extension =
-        data.suffix().isEmpty() ? QString() : QRegularExpression::escape(u'.' + data.suffix());
-    for (const Pattern &pattern : patterns) {
-        const QRegularExpression expression(
-            QRegularExpression::anchoredPattern(pattern.expression.arg(base, extension)));
-        if (expression.match(fileName).hasMatch())
-            return pattern.match;
-    }
-    return Match::None;
+    return Matcher(dataFileName).match(fileName);
 }
 
 QStringList ConflictCopies::beside(const QString &dataPath)
@@ -53,13 +73,14 @@ QStringList ConflictCopies::beside(const QString &dataPath)
     // files, and this runs at every poll.
     const QFileInfo data(dataPath);
     const QString prefix = data.completeBaseName();
+    const Matcher matcher(data.fileName());
     QStringList copies;
     DIR *folder = ::opendir(QFile::encodeName(data.absolutePath()).constData());
     if (!folder)
         return copies;
     while (const dirent *entry = ::readdir(folder)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix) || match(name, data.fileName()) == Match::None)
+        if (!name.startsWith(prefix) || matcher.match(name) == Match::None)
             continue;
         if (entry->d_type == DT_REG ||
             (entry->d_type == DT_UNKNOWN && QFileInfo(data.absolutePath() + u'/' + name).isFile()))

@@ -269,13 +269,12 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     if (copies.isEmpty())
         return;
     const QString folder = QFileInfo(outcome.path).absolutePath();
-    Job merge = job;
-    merge.snapshot = outcome.library ? *outcome.library : job.snapshot;
-    const VantleLibrary before = merge.snapshot;
-    merge.lastStamp = outcome.lastStamp;
-    merge.cause = SaveCause::Routine;
-    QDateTime settingsSavedAt = merge.snapshot.savedAt;
-    QStringList merged;
+    // What the copies are merged into: the file just read, or the library.
+    const VantleLibrary &base = outcome.library ? *outcome.library : job.snapshot;
+    std::optional<VantleLibrary> merged;
+    std::optional<SyncedSettings> settings = job.settings;
+    QDateTime settingsSavedAt = base.savedAt;
+    QStringList mergedCopies;
     for (const QString &name : copies) {
         const QString copyPath = folder + u'/' + name;
         const std::optional<Stamp> version = stamp(copyPath);
@@ -299,38 +298,44 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
         }
         // The copy's settings win when it was saved later.
         if (reading.library->settings && reading.library->savedAt > settingsSavedAt) {
-            merge.settings = reading.library->settings;
+            settings = reading.library->settings;
             settingsSavedAt = reading.library->savedAt;
         }
-        merge.snapshot = LibraryMerge::merge(merge.snapshot, *reading.library);
-        merged << copyPath;
+        merged = LibraryMerge::merge(merged ? *merged : base, *reading.library);
+        mergedCopies << copyPath;
     }
-    if (merged.isEmpty())
+    if (!merged)
         return;
+    const bool newSettings = settings != job.settings;
     // Copies holding nothing new (another computer's earlier version of what
     // is here now) are only moved aside: writing anyway would give the sync
     // tool a new version to clash over, and so new copies, again and again.
-    if (merge.snapshot.items == before.items && merge.snapshot.deleted == before.deleted &&
-        merge.settings == job.settings) {
-        moveAside(merged, outcome);
+    if (merged->items == base.items && merged->deleted == base.deleted && !newSettings) {
+        moveAside(mergedCopies, outcome);
         return;
     }
 
+    // The job is done with: its snapshot (which `base` may be) is replaced.
+    Job saving = std::move(job);
+    saving.snapshot = std::move(*merged);
+    saving.lastStamp = outcome.lastStamp;
+    saving.cause = SaveCause::Routine;
+    saving.settings = settings;
     Outcome saved;
     saved.path = outcome.path;
-    save(merge, saved);
+    save(saving, saved);
     outcome.alerts << saved.alerts;
     // Not written: the copies stay and are merged again next time.
     if (!saved.wrote)
         return;
-    moveAside(merged, outcome);
+    moveAside(mergedCopies, outcome);
     outcome.read = true;
     outcome.wrote = true;
     outcome.stamped = true;
     outcome.lastStamp = saved.lastStamp;
-    outcome.library = std::move(merge.snapshot);
-    if (merge.settings != job.settings)
-        outcome.settingsToApply = merge.settings;
+    outcome.library = std::move(saving.snapshot);
+    if (newSettings)
+        outcome.settingsToApply = settings;
 }
 
 void LibraryFile::moveAside(const QStringList &copies, Outcome &outcome)

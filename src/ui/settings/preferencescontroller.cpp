@@ -25,11 +25,6 @@ namespace {
 
 constexpr QSize contentSize(590, 610);
 
-QRect frameOf(const QWidget &window)
-{
-    return window.frameGeometry();
-}
-
 // The screen whose available area holds most of `frame`; the first on a tie.
 QScreen *screenHolding(const QRect &frame)
 {
@@ -129,7 +124,7 @@ void PreferencesController::restoreFrame()
 void PreferencesController::saveFrame()
 {
     if (m_frameRestored && isVisible())
-        m_services.preferences.setSettingsWindowFrame(QRectF(frameOf(*this)));
+        m_services.preferences.setSettingsWindowFrame(QRectF(frameGeometry()));
 }
 
 void PreferencesController::moveEvent(QMoveEvent *event)
@@ -146,7 +141,7 @@ void PreferencesController::hideEvent(QHideEvent *event)
 
 void PreferencesController::keepOnScreen()
 {
-    const QRect frame = frameOf(*this);
+    const QRect frame = frameGeometry();
     const QScreen *screen = screenHolding(frame);
     if (!screen)
         return;

@@ -183,12 +183,19 @@ SearchEngineTextField *SearchTab::field(int row, SearchEngineField field) const
     return qobject_cast<SearchEngineTextField *>(m_table->cellWidget(row, int(field)));
 }
 
+qsizetype SearchTab::row(const QUuid &engineID) const
+{
+    const auto engine = std::find_if(m_engines.cbegin(), m_engines.cend(),
+                                     [&](const auto &e) { return e.id == engineID; });
+    return engine == m_engines.cend() ? -1 : engine - m_engines.cbegin();
+}
+
 void SearchTab::commitSearchField(SearchEngineTextField *field)
 {
-    const auto engine = std::find_if(m_engines.begin(), m_engines.end(),
-                                     [&](const auto &e) { return e.id == field->engineID(); });
-    if (engine == m_engines.end())
+    const qsizetype index = row(field->engineID());
+    if (index < 0)
         return;
+    SearchEngineDefinition *engine = &m_engines[index];
     const QString typed = field->text();
     const QString value = field->searchField() == SearchEngineField::Name ? typed : typed.trimmed();
     QString &stored = fieldText(*engine, field->searchField());
@@ -201,12 +208,10 @@ void SearchTab::commitSearchField(SearchEngineTextField *field)
 bool SearchTab::tabPressed(SearchEngineTextField *field, bool backward)
 {
     commitSearchField(field);
-    const auto engine = std::find_if(m_engines.cbegin(), m_engines.cend(),
-                                     [&](const auto &e) { return e.id == field->engineID(); });
-    if (engine == m_engines.cend())
+    const qsizetype index = row(field->engineID());
+    if (index < 0)
         return false;
-    const qsizetype row = engine - m_engines.cbegin();
-    const qsizetype next = row * fieldCount + int(field->searchField()) + (backward ? -1 : 1);
+    const qsizetype next = index * fieldCount + int(field->searchField()) + (backward ? -1 : 1);
     if (next < 0 || next >= m_engines.size() * fieldCount)
         return false;
     QTimer::singleShot(0, this, [this, next] {

@@ -28,6 +28,8 @@ public:
 
 private:
     void reload();
+    // The row of an engine; -1 when it is gone.
+    qsizetype row(const QUuid &engineID) const;
     QWidget *searchCell(int row, int column);
     void commitSearchField(SearchEngineTextField *field);
     void commitFocusedField();
