@@ -11,6 +11,7 @@
 #include "fakes/fakenotifier.h"
 #include "fakes/fakewindowsystem.h"
 #include "fakes/fakeworkspace.h"
+#include "fakes/platformfakes.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
 #include "ui/editor/addeditorcontroller.h"
@@ -68,20 +69,9 @@ public:
     QSet<QUuid> unavailable;
 };
 
-struct Fixture {
+struct Fixture : PlatformFakes {
     QTemporaryDir dir;
-    MemoryDefaultsStore defaults;
-    FakeLoginItems login;
-    InodeBookmarks bookmarks;
-    FakeDialogs dialogs;
-    FakeClock clock;
     FakeHotKeySystem hotKeys;
-    FakeSystemLog log;
-    FakeWorkspace workspace;
-    FakeWindowSystem windows;
-    KindSymbolIconSource icons;
-    FakeApplicationCatalog applications;
-    FakeNotifier notifier;
     RecordingCompanions companions;
     std::unique_ptr<AppDelegate> app;
 
@@ -90,8 +80,7 @@ struct Fixture {
     AppDelegate &make()
     {
         app = std::make_unique<AppDelegate>(
-            AppDelegate::Platform{defaults, login, bookmarks, dialogs, clock, hotKeys, log,
-                                  workspace, windows, icons, applications, notifier},
+            platform(hotKeys),
             AppDelegate::Options{dir.filePath(u"data"_s), std::chrono::hours(1)});
         if (!realEditor)
             app->setCompanions(companions);

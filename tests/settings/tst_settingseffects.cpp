@@ -9,6 +9,7 @@
 #include "fakes/fakenotifier.h"
 #include "fakes/fakewindowsystem.h"
 #include "fakes/fakeworkspace.h"
+#include "fakes/platformfakes.h"
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
@@ -46,23 +47,10 @@ namespace {
 
 // The program as it runs, with its real global shortcuts on this X server:
 // the settings window changes it, and the test looks at it from outside.
-struct Program {
+struct Program : PlatformFakes {
     QTemporaryDir dir;
-    MemoryDefaultsStore defaults;
-    FakeLoginItems login;
-    InodeBookmarks bookmarks;
-    FakeDialogs dialogs;
-    FakeClock clock;
     std::unique_ptr<HotKeySystem> hotKeys = createHotKeySystem();
-    FakeSystemLog log;
-    FakeWorkspace workspace;
-    FakeWindowSystem windows;
-    KindSymbolIconSource icons;
-    FakeApplicationCatalog applications;
-    FakeNotifier notifier;
-    AppDelegate app{{defaults, login, bookmarks, dialogs, clock, *hotKeys, log, workspace, windows,
-                     icons, applications, notifier},
-                    {dir.filePath(u"data"_s), std::chrono::hours(1)}};
+    AppDelegate app{platform(*hotKeys), {dir.filePath(u"data"_s), std::chrono::hours(1)}};
 
     Program()
     {
