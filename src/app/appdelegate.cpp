@@ -1,7 +1,7 @@
 #include "app/appdelegate.h"
 
 #include "app/incomingrouter.h"
-#include "app/interimcompanions.h"
+#include "app/programcompanions.h"
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
@@ -34,12 +34,15 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_parser(platform.bookmarks)
     , m_notifications(std::make_unique<NotificationManager>(platform.notifier, platform.icons,
                                                             options.notificationFolder))
-    , m_interim(std::make_unique<InterimCompanions>(
+    , m_programCompanions(std::make_unique<ProgramCompanions>(
           AddEditorController::Services{m_store, platform.dialogs, platform.workspace, m_parser,
                                         platform.applications},
-          m_preferences, *m_notifications))
-    , m_companions(m_interim.get())
-    , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser, *m_interim))
+          m_preferences, *m_notifications,
+          BrowserCapture::Services{platform.frontmost, platform.browserScripting,
+                                   platform.accessibility, m_parser}))
+    , m_companions(m_programCompanions.get())
+    , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser,
+                                                *m_programCompanions))
     , m_trayIcon(std::make_unique<TrayIcon>())
 {
     platform.icons.setLocator(m_store.locator());
@@ -94,7 +97,7 @@ void AppDelegate::finishLaunching()
             &ShelfController::rebuild);
     connect(m_settings.get(), &PreferencesController::resetShelfPositionRequested, m_shelf.get(),
             &ShelfController::resetDefaultPosition);
-    m_interim->setSettings(*m_settings);
+    m_programCompanions->setSettings(*m_settings);
     connect(m_binder.get(), &ShortcutBinder::showShelfPressed, m_shelf.get(),
             &ShelfController::toggleShelf);
     connect(m_binder.get(), &ShortcutBinder::addPressed, this, [this] { m_router->beginAdd({}); });

@@ -13,16 +13,19 @@
 #include <chrono>
 #include <memory>
 
+class AccessibilityReader;
 class ApplicationCatalog;
 class Bookmarks;
+class BrowserScripting;
 class Clock;
 class Companions;
 class DefaultsStore;
+class FrontmostApp;
 class Dialogs;
 class HotKeySystem;
 class IconSource;
 class IncomingRouter;
-class InterimCompanions;
+class ProgramCompanions;
 class LoginItems;
 class MainMenu;
 class NotificationManager;
@@ -61,6 +64,10 @@ public:
         IconSource &icons;
         const ApplicationCatalog &applications;
         Notifier &notifier;
+        // Reading the front browser tab; used away from the windows' thread.
+        const FrontmostApp &frontmost;
+        BrowserScripting &browserScripting;
+        AccessibilityReader &accessibility;
     };
     struct Options {
         QString dataFolder; // where the default data file lives
@@ -118,7 +125,7 @@ private:
     std::unique_ptr<ShortcutBinder> m_binder;
     DestinationParser m_parser;
     std::unique_ptr<NotificationManager> m_notifications;
-    std::unique_ptr<InterimCompanions> m_interim;
+    std::unique_ptr<ProgramCompanions> m_programCompanions;
     Companions *m_companions;
     std::unique_ptr<IncomingRouter> m_router;
     std::unique_ptr<MainMenu> m_mainMenu;

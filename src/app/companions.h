@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 
 // The windows and services the application hands work to beyond the shelf:
@@ -22,8 +24,10 @@ public:
     virtual void chooseIcon(const Vantle &vantle, QWidget *relativeTo) = 0;
     // A notification for each Vantle added without the editor.
     virtual void notifyAdded(const QList<Vantle> &added) = 0;
-    // The front browser tab as a candidate, or a message saying why not.
-    virtual Result<VantleCandidate> captureBrowserTab() = 0;
+    // Reads the front browser tab and hands `done` a candidate, or a message
+    // saying why not, once it has read it. A capture asked for while one runs
+    // is dropped.
+    virtual void captureBrowserTab(std::function<void(const Result<VantleCandidate> &)> done) = 0;
     virtual void showSettings(QWidget *over) = 0;
     virtual void showHelp(QWidget *over) = 0;
     // The settings window's list of links to the data file.

@@ -93,10 +93,14 @@ void IncomingRouter::beginAdd(const QList<VantleCandidate> &candidates)
 
 void IncomingRouter::captureBrowserTab()
 {
-    const Result<VantleCandidate> captured = m_companions->captureBrowserTab();
-    if (captured) {
-        handle({*captured}, false);
-        return;
-    }
-    m_dialogs.showError(QStringLiteral("Couldn’t capture this browser tab"), captured.error());
+    m_companions->captureBrowserTab(
+        [router = QPointer<IncomingRouter>(this)](const Result<VantleCandidate> &captured) {
+            if (!router)
+                return;
+            if (captured)
+                router->handle({*captured}, false);
+            else
+                router->m_dialogs.showError(QStringLiteral("Couldn’t capture this browser tab"),
+                                            captured.error());
+        });
 }

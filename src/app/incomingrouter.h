@@ -33,6 +33,8 @@ public:
     void openURLs(const QList<QUrl> &urls, bool quick);
     // The clipboard's candidates; a beep when it holds none.
     void paste();
+    // Reads the front browser tab away from the windows' thread; its address
+    // goes to the add editor, a failure to an alert.
     void captureBrowserTab();
     void beginAdd(const QList<VantleCandidate> &candidates);
 

@@ -5,6 +5,7 @@
 #include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
 #include "platform/linux/applicationservice.h"
+#include "platform/linux/atspiaccessibilityreader.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/freedesktopnotifier.h"
 #include "platform/linux/gioapplicationcatalog.h"
@@ -12,8 +13,10 @@
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
+#include "platform/linux/nobrowserscripting.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
+#include "platform/linux/x11frontmostapp.h"
 #include "platform/linux/x11windowsystem.h"
 #include "ui/dialogs/widgetdialogs.h"
 #include "ui/icons/iconprovider.h"
@@ -72,10 +75,14 @@ int main(int argc, char **argv)
     IconProvider icons(decoder, WebIconAddress::standardFolder());
     GioApplicationCatalog applications;
     FreedesktopNotifier notifier;
+    X11FrontmostApp frontmost;
+    NoBrowserScripting browserScripting;
+    AtspiAccessibilityReader accessibility;
 
     AppDelegate delegate(
         AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock, *hotKeys, log,
-                              workspace, windows, icons, applications, notifier},
+                              workspace, windows, icons, applications, notifier, frontmost,
+                              browserScripting, accessibility},
         AppDelegate::Options{.dataFolder = LibraryStore::standardDefaultFolder(),
                              .notificationFolder = NotificationManager::standardFolder()});
     service.onActivate = [&delegate] {

@@ -49,11 +49,12 @@ public:
     void beginEdit(const Vantle &vantle, QWidget *) override { edited << vantle.id; }
     void chooseIcon(const Vantle &vantle, QWidget *) override { iconChosen << vantle.id; }
     void notifyAdded(const QList<Vantle> &added) override { notified += added.size(); }
-    Result<VantleCandidate> captureBrowserTab() override
+    void captureBrowserTab(std::function<void(const Result<VantleCandidate> &)> done) override
     {
         if (capture)
-            return *capture;
-        return Result<VantleCandidate>::failure(u"No browser is in front."_s);
+            done(*capture);
+        else
+            done(Result<VantleCandidate>::failure(u"No browser is in front."_s));
     }
     void showSettings(QWidget *) override { ++settings; }
     void showHelp(QWidget *over) override { helpOver << over; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appdelegate.h"
+#include "fakes/fakeaccessibility.h"
 #include "fakes/fakeapplicationcatalog.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
@@ -27,10 +28,14 @@ struct PlatformFakes {
     KindSymbolIconSource icons;
     FakeApplicationCatalog applications;
     FakeNotifier notifier;
+    FakeFrontmostApp frontmost;
+    FakeBrowserScripting browserScripting;
+    FakeAccessibilityReader accessibility;
 
     AppDelegate::Platform platform(HotKeySystem &hotKeys)
     {
-        return {defaults, login,     bookmarks, dialogs, clock,        hotKeys,
-                log,      workspace, windows,   icons,   applications, notifier};
+        return {defaults,     login,    bookmarks, dialogs,          clock,
+                hotKeys,      log,      workspace, windows,          icons,
+                applications, notifier, frontmost, browserScripting, accessibility};
     }
 };

@@ -11,4 +11,11 @@ inline QString onThisComputer()
     return QStringLiteral("on this computer");
 }
 
+// Where the user lets this program read other applications' windows.
+inline QString accessibilitySetting()
+{
+    return QStringLiteral(
+        "turn on assistive technologies in your desktop’s accessibility settings");
+}
+
 } // namespace PlatformText

@@ -1,5 +1,6 @@
-#include "app/interimcompanions.h"
+#include "app/programcompanions.h"
 
+#include "app/browsercapturerunner.h"
 #include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
@@ -8,28 +9,36 @@
 #include "ui/notifications/notificationmanager.h"
 #include "ui/settings/preferencescontroller.h"
 
-InterimCompanions::InterimCompanions(AddEditorController::Services editor,
+ProgramCompanions::ProgramCompanions(AddEditorController::Services editor,
                                      const Preferences &preferences,
-                                     NotificationManager &notifications)
+                                     NotificationManager &notifications,
+                                     BrowserCapture::Services capture)
     : m_editor(editor)
     , m_preferences(preferences)
     , m_notifications(notifications)
-{}
+    , m_capture(std::make_unique<BrowserCaptureRunner>(capture))
+{
+    QObject::connect(m_capture.get(), &BrowserCaptureRunner::finished, m_capture.get(),
+                     [this](const Result<VantleCandidate> &result) {
+                         if (const auto done = std::exchange(m_captureDone, nullptr))
+                             done(result);
+                     });
+}
 
-InterimCompanions::~InterimCompanions() = default;
+ProgramCompanions::~ProgramCompanions() = default;
 
-void InterimCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
+void ProgramCompanions::beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo)
 {
     // The window deletes itself when it closes.
     (new AddEditorController(m_editor, candidates, std::nullopt))->showOver(relativeTo);
 }
 
-void InterimCompanions::beginEdit(const Vantle &vantle, QWidget *relativeTo)
+void ProgramCompanions::beginEdit(const Vantle &vantle, QWidget *relativeTo)
 {
     (new AddEditorController(m_editor, {}, vantle))->showOver(relativeTo);
 }
 
-void InterimCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
+void ProgramCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
 {
     auto *picker = new VantleIconPicker(
         vantle, m_preferences.accentColor().hexText().value_or(QString()), relativeTo);
@@ -44,37 +53,37 @@ void InterimCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
     picker->open();
 }
 
-void InterimCompanions::notifyAdded(const QList<Vantle> &added)
+void ProgramCompanions::notifyAdded(const QList<Vantle> &added)
 {
     for (const Vantle &vantle : added)
         m_notifications.notifyAdded(vantle);
 }
 
-Result<VantleCandidate> InterimCompanions::captureBrowserTab()
+void ProgramCompanions::captureBrowserTab(std::function<void(const Result<VantleCandidate> &)> done)
 {
-    return Result<VantleCandidate>::failure(
-        QStringLiteral("Capturing the browser tab is not built yet."));
+    if (m_capture->start())
+        m_captureDone = std::move(done);
 }
 
-void InterimCompanions::showSettings(QWidget *over)
+void ProgramCompanions::showSettings(QWidget *over)
 {
     if (m_settings)
         m_settings->showOver(over);
 }
 
-void InterimCompanions::refreshDataLinks()
+void ProgramCompanions::refreshDataLinks()
 {
     if (m_settings)
         m_settings->refreshDataLinks();
 }
 
-void InterimCompanions::setUnavailableShortcuts(const QSet<QUuid> &ids)
+void ProgramCompanions::setUnavailableShortcuts(const QSet<QUuid> &ids)
 {
     if (m_settings)
         m_settings->setUnavailableShortcuts(ids);
 }
 
-void InterimCompanions::showHelp(QWidget *over)
+void ProgramCompanions::showHelp(QWidget *over)
 {
     if (!m_help)
         m_help = std::make_unique<HelpController>(m_preferences);

@@ -1,29 +1,30 @@
 #pragma once
 
 #include "app/companions.h"
+#include "core/capture/browsercapture.h"
 #include "ui/editor/addeditorcontroller.h"
 
 #include <memory>
 
+class BrowserCaptureRunner;
 class HelpController;
 class NotificationManager;
 class Preferences;
 class PreferencesController;
 
-// The editor, the icon picker, notifications, help and the settings window,
-// and until capture exists, a notice that says plainly that it is not there
-// yet.
-class InterimCompanions : public Companions {
+// The editor, the icon picker, notifications, browser capture, help and the
+// settings window, as the program has them (tests put fakes in their place).
+class ProgramCompanions : public Companions {
 public:
-    InterimCompanions(AddEditorController::Services editor, const Preferences &preferences,
-                      NotificationManager &notifications);
-    ~InterimCompanions() override;
+    ProgramCompanions(AddEditorController::Services editor, const Preferences &preferences,
+                      NotificationManager &notifications, BrowserCapture::Services capture);
+    ~ProgramCompanions() override;
 
     void beginAdd(const QList<VantleCandidate> &candidates, QWidget *relativeTo) override;
     void beginEdit(const Vantle &vantle, QWidget *relativeTo) override;
     void chooseIcon(const Vantle &vantle, QWidget *relativeTo) override;
     void notifyAdded(const QList<Vantle> &added) override;
-    Result<VantleCandidate> captureBrowserTab() override;
+    void captureBrowserTab(std::function<void(const Result<VantleCandidate> &)> done) override;
     void showSettings(QWidget *over) override;
     void showHelp(QWidget *over) override;
     void refreshDataLinks() override;
@@ -37,6 +38,8 @@ private:
     const Preferences &m_preferences;
     NotificationManager &m_notifications;
     PreferencesController *m_settings = nullptr;
+    std::unique_ptr<BrowserCaptureRunner> m_capture;
+    std::function<void(const Result<VantleCandidate> &)> m_captureDone;
     // Made on first use.
     std::unique_ptr<HelpController> m_help;
 };

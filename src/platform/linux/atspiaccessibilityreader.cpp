@@ -1,0 +1,109 @@
+#include "platform/linux/atspiaccessibilityreader.h"
+
+#include "platform/linux/atspielement.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <atspi/atspi-constants.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString connectionName = u"dodazev-accessibility"_s;
+const QString busService = u"org.a11y.Bus"_s;
+const QString busPath = u"/org/a11y/bus"_s;
+const QString statusInterface = u"org.a11y.Status"_s;
+
+QDBusMessage sessionCall(const QString &interface, const QString &method,
+                         const QList<QVariant> &arguments, std::chrono::milliseconds timeout)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, int(timeout.count()));
+}
+
+} // namespace
+
+AtspiAccessibilityReader::AtspiAccessibilityReader(AtspiSession::Limits limits)
+    : m_limits(limits)
+{}
+
+AtspiAccessibilityReader::~AtspiAccessibilityReader()
+{
+    if (!m_address.isEmpty())
+        QDBusConnection::disconnectFromBus(connectionName);
+}
+
+bool AtspiAccessibilityReader::isTrusted()
+{
+    const QDBusMessage reply = sessionCall(u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+                                           {statusInterface, u"IsEnabled"_s}, m_limits.call);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+void AtspiAccessibilityReader::requestTrust()
+{
+    sessionCall(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+                {statusInterface, u"IsEnabled"_s, QVariant::fromValue(QDBusVariant(true))},
+                m_limits.call);
+}
+
+bool AtspiAccessibilityReader::connectToAccessibilityBus()
+{
+    const QDBusMessage reply = sessionCall(u"org.a11y.Bus"_s, u"GetAddress"_s, {}, m_limits.call);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QString address = reply.arguments().constFirst().toString();
+    if (address != m_address) {
+        // The bus was started again since the last look.
+        if (!m_address.isEmpty())
+            QDBusConnection::disconnectFromBus(connectionName);
+        m_address = address;
+    }
+    QDBusConnection bus = QDBusConnection::connectToBus(m_address, connectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(connectionName);
+        m_address.clear();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const AccessibleElement>
+AtspiAccessibilityReader::focusedWindow(const FrontmostApplication &app)
+{
+    if (app.processId <= 0 || !connectToAccessibilityBus())
+        return nullptr;
+    auto session = std::make_shared<AtspiSession>(QDBusConnection(connectionName), m_limits);
+    const AtspiElement registry(session, u"org.a11y.atspi.Registry"_s,
+                                u"/org/a11y/atspi/accessible/root"_s);
+    for (const std::shared_ptr<const AtspiElement> &application : registry.childElements()) {
+        const std::optional<QList<QVariant>> owner = session->call(
+            u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
+            u"GetConnectionUnixProcessID"_s, {application->service()});
+        if (!owner || owner->isEmpty() || qint64(owner->constFirst().toUInt()) != app.processId)
+            continue;
+        // The window the user works in is the frame marked active. Chromium
+        // marks none under some window managers: then the shown frame named
+        // like the active window (an application may have several windows,
+        // and hidden frames of its own, with the same name or none).
+        std::shared_ptr<const AtspiElement> named;
+        for (const std::shared_ptr<const AtspiElement> &window : application->childElements()) {
+            const std::optional<quint64> states = window->states();
+            if (!states)
+                continue;
+            if (*states & (quint64(1) << ATSPI_STATE_ACTIVE))
+                return window;
+            if (!named && (*states & (quint64(1) << ATSPI_STATE_SHOWING)) &&
+                !app.windowTitle.isEmpty() && window->name() == app.windowTitle)
+                named = window;
+        }
+        if (named)
+            return named;
+    }
+    return nullptr;
+}
