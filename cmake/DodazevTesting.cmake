@@ -43,3 +43,18 @@ function(dodazev_add_x11_test name)
         LABELS x11
         TIMEOUT 120)
 endfunction()
+
+# dodazev_add_browser_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+#
+# A test with real browsers: runs under tests/run-in-browser-desktop (no
+# network but loopback, a bus, an X server, a window manager and the
+# accessibility bus). Slow: each browser takes a while to start.
+function(dodazev_add_browser_test name)
+    _dodazev_test_executable(${name} ${ARGN})
+    add_test(NAME ${name}
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/run-in-browser-desktop" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "LC_ALL=C.UTF-8"
+        LABELS "x11;browsers"
+        TIMEOUT 300)
+endfunction()

@@ -34,8 +34,13 @@ struct PlatformFakes {
 
     AppDelegate::Platform platform(HotKeySystem &hotKeys)
     {
-        return {defaults,     login,    bookmarks, dialogs,          clock,
-                hotKeys,      log,      workspace, windows,          icons,
-                applications, notifier, frontmost, browserScripting, accessibility};
+        return platform(hotKeys, frontmost, browserScripting, accessibility);
+    }
+    // With the real windows of other programs to capture from.
+    AppDelegate::Platform platform(HotKeySystem &hotKeys, const FrontmostApp &front,
+                                   BrowserScripting &scripting, AccessibilityReader &reader)
+    {
+        return {defaults, login, bookmarks,    dialogs,  clock, hotKeys,   log,   workspace,
+                windows,  icons, applications, notifier, front, scripting, reader};
     }
 };
