@@ -34,6 +34,7 @@ class TestBrowserCaptureRunner : public QObject {
 
 private Q_SLOTS:
     void oneCaptureAtATimeOffTheWindowsThread();
+    void quitWaitsForARunningCapture();
 };
 
 void TestBrowserCaptureRunner::oneCaptureAtATimeOffTheWindowsThread()
@@ -67,6 +68,27 @@ void TestBrowserCaptureRunner::oneCaptureAtATimeOffTheWindowsThread()
     frontmost.go.release();
     QVERIFY(runner.start());
     QTRY_COMPARE(messages.size(), 2);
+}
+
+void TestBrowserCaptureRunner::quitWaitsForARunningCapture()
+{
+    HeldFrontmostApp frontmost;
+    FakeBrowserScripting scripting;
+    FakeAccessibilityReader accessibility;
+    FakeBookmarks bookmarks;
+    const DestinationParser parser(bookmarks);
+    auto runner = std::make_unique<BrowserCaptureRunner>(
+        BrowserCapture::Services{frontmost, scripting, accessibility, parser});
+    int reports = 0;
+    connect(runner.get(), &BrowserCaptureRunner::finished, this, [&reports] { ++reports; });
+    QVERIFY(runner->start());
+    frontmost.reached.acquire();
+    frontmost.go.release();
+    // The capture ends inside the runner's end; its report, posted to a
+    // runner that is gone, is dropped with it.
+    runner.reset();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(reports, 0);
 }
 
 QTEST_GUILESS_MAIN(TestBrowserCaptureRunner)

@@ -231,13 +231,17 @@ void TestBrowsers::initTestCase()
 void TestBrowsers::capturesThePageAddress_data()
 {
     QTest::addColumn<QString>("browser");
-    QTest::newRow("Chromium") << u"chromium"_s;
-    QTest::newRow("Firefox ESR") << u"firefox"_s;
+    // The scheme of the address read from the address field: Chromium's
+    // shows "127.0.0.1/page.html", which reads as a secure web address.
+    QTest::addColumn<QString>("fieldScheme");
+    QTest::newRow("Chromium") << u"chromium"_s << u"https"_s;
+    QTest::newRow("Firefox ESR") << u"firefox"_s << u"http"_s;
 }
 
 void TestBrowsers::capturesThePageAddress()
 {
     QFETCH(QString, browser);
+    QFETCH(QString, fieldScheme);
     const QString page = m_server.pageAddress();
 
     // The program runs before the browser starts, so the browser's window is
@@ -255,14 +259,15 @@ void TestBrowsers::capturesThePageAddress()
     QVERIFY2(QTest::qWaitFor([&] { return targetOf(real.capture()) == page; }, browserStart),
              qPrintable(targetOf(real.capture())));
 
-    // Without the page's address the address field is found, and not the
-    // page's own field with the same words. Chromium shows the address
-    // without its scheme.
-    // Chromium fills its address bar a moment after the page's address.
+    // Without the page's address the browser's own address field is found
+    // (the page's field with the same words sits deeper in the tree; that
+    // pages are never entered is shown with made-up trees). Chromium fills
+    // its address bar a moment after the page's address.
     AddressFieldOnly fieldOnly;
     QVERIFY2(QTest::qWaitFor([&] { return real.capture(fieldOnly).ok(); }, 10000),
              qPrintable(targetOf(real.capture(fieldOnly))));
     const Result<VantleCandidate> fromField = real.capture(fieldOnly);
+    QCOMPARE(QUrl(fromField->target).scheme(), fieldScheme);
     QCOMPARE(QUrl(fromField->target).host(), u"127.0.0.1"_s);
     QCOMPARE(QUrl(fromField->target).path(), u"/page.html"_s);
 

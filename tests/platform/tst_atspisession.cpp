@@ -11,39 +11,57 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An accessible object of an application on the bus: answers GetRole at
-// once, or holds every call and never answers, like a hung browser.
+enum class Behaviour {
+    Answering,
+    // Holds every call and never answers, like a hung browser.
+    Hung,
+    // Answers with values of the wrong shape.
+    Misshapen,
+};
+
+// An accessible object of an application on the bus.
 class Application : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.a11y.atspi.Accessible")
 
 public:
-    explicit Application(bool hung)
-        : m_hung(hung)
+    explicit Application(Behaviour behaviour)
+        : m_behaviour(behaviour)
     {}
 
 public Q_SLOTS:
-    uint GetRole()
+    void GetRole()
     {
         ++calls;
-        if (m_hung)
-            setDelayedReply(true);
-        return 79; // an entry
+        // Answered by hand, so that the answer's type can be wrong.
+        setDelayedReply(true);
+        if (m_behaviour == Behaviour::Answering)
+            connection().send(message().createReply(QVariant(79u))); // an entry
+        else if (m_behaviour == Behaviour::Misshapen)
+            connection().send(message().createReply(QVariant(u"entry"_s)));
     }
+    QStringList GetChildren()
+    {
+        ++calls;
+        return {u":1.1"_s, u"/org/a11y/atspi/accessible/1"_s};
+    }
+    // How many accessibility calls arrived before this one: calls from one
+    // connection arrive in the order they were sent.
+    int CallsSoFar() { return calls; }
 
 public:
     std::atomic<int> calls = 0;
 
 private:
-    bool m_hung;
+    Behaviour m_behaviour;
 };
 
 // The application runs on a thread and a bus connection of its own, as
 // another program would.
 class ApplicationThread {
 public:
-    ApplicationThread(const QString &name, bool hung)
-        : application(hung)
+    ApplicationThread(const QString &name, Behaviour behaviour)
+        : application(behaviour)
     {
         m_thread.start();
         application.moveToThread(&m_thread);
@@ -58,6 +76,14 @@ public:
             },
             Qt::BlockingQueuedConnection);
     }
+    int callsSoFar() const
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(service, u"/org/a11y/atspi/accessible/root"_s,
+                                           u"org.a11y.atspi.Accessible"_s, u"CallsSoFar"_s));
+        return reply.arguments().value(0, -1).toInt();
+    }
+
     ~ApplicationThread()
     {
         m_thread.quit();
@@ -79,11 +105,12 @@ class TestAtspiSession : public QObject {
 private Q_SLOTS:
     void answeringApplication();
     void hungApplicationIsGivenUp();
+    void misshapenAnswersReadAsNothing();
 };
 
 void TestAtspiSession::answeringApplication()
 {
-    ApplicationThread app(u"answering"_s, false);
+    ApplicationThread app(u"answering"_s, Behaviour::Answering);
     auto session =
         std::make_shared<AtspiSession>(QDBusConnection::sessionBus(), AtspiSession::Limits{});
     const AtspiElement element(session, app.service, u"/org/a11y/atspi/accessible/root"_s);
@@ -94,7 +121,7 @@ void TestAtspiSession::answeringApplication()
 
 void TestAtspiSession::hungApplicationIsGivenUp()
 {
-    ApplicationThread app(u"hung"_s, true);
+    ApplicationThread app(u"hung"_s, Behaviour::Hung);
     auto session = std::make_shared<AtspiSession>(
         QDBusConnection::sessionBus(),
         AtspiSession::Limits{std::chrono::milliseconds(300), std::chrono::seconds(60)});
@@ -103,10 +130,10 @@ void TestAtspiSession::hungApplicationIsGivenUp()
     // application is then taken to hang, and nothing more is sent to it.
     QCOMPARE(element.roleNumber(), std::nullopt);
     QVERIFY(session->gaveUp());
-    QTRY_COMPARE(app.application.calls.load(), 1);
     QCOMPARE(element.role(), AccessibleRole::Other);
     QVERIFY(element.children().isEmpty());
     QCOMPARE(element.description(), QString());
+    QCOMPARE(app.callsSoFar(), 1);
 
     // A spent budget ends a look the same way, before any call.
     auto spent = std::make_shared<AtspiSession>(
@@ -115,6 +142,20 @@ void TestAtspiSession::hungApplicationIsGivenUp()
     QCOMPARE(AtspiElement(spent, app.service, u"/org/a11y/atspi/accessible/root"_s).roleNumber(),
              std::nullopt);
     QVERIFY(spent->gaveUp());
+}
+
+void TestAtspiSession::misshapenAnswersReadAsNothing()
+{
+    // A role as text instead of a number, children as a list of texts: read
+    // as nothing, and the application is still asked the next thing.
+    ApplicationThread app(u"misshapen"_s, Behaviour::Misshapen);
+    auto session =
+        std::make_shared<AtspiSession>(QDBusConnection::sessionBus(), AtspiSession::Limits{});
+    const AtspiElement element(session, app.service, u"/org/a11y/atspi/accessible/root"_s);
+    QCOMPARE(element.roleNumber(), std::nullopt);
+    QVERIFY(element.children().isEmpty());
+    QVERIFY(!session->gaveUp());
+    QCOMPARE(app.callsSoFar(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestAtspiSession)

@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString connectionName = u"dodazev-accessibility"_s;
 const QString busService = u"org.a11y.Bus"_s;
 const QString busPath = u"/org/a11y/bus"_s;
 const QString statusInterface = u"org.a11y.Status"_s;
@@ -29,12 +28,14 @@ QDBusMessage sessionCall(const QString &interface, const QString &method,
 
 AtspiAccessibilityReader::AtspiAccessibilityReader(AtspiSession::Limits limits)
     : m_limits(limits)
+    // A connection of its own: another reader may disconnect its own.
+    , m_connectionName(u"dodazev-accessibility-%1"_s.arg(quintptr(this), 0, 16))
 {}
 
 AtspiAccessibilityReader::~AtspiAccessibilityReader()
 {
     if (!m_address.isEmpty())
-        QDBusConnection::disconnectFromBus(connectionName);
+        QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 bool AtspiAccessibilityReader::isTrusted()
@@ -61,12 +62,12 @@ bool AtspiAccessibilityReader::connectToAccessibilityBus()
     if (address != m_address) {
         // The bus was started again since the last look.
         if (!m_address.isEmpty())
-            QDBusConnection::disconnectFromBus(connectionName);
+            QDBusConnection::disconnectFromBus(m_connectionName);
         m_address = address;
     }
-    QDBusConnection bus = QDBusConnection::connectToBus(m_address, connectionName);
+    QDBusConnection bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(connectionName);
+        QDBusConnection::disconnectFromBus(m_connectionName);
         m_address.clear();
         return false;
     }
@@ -78,14 +79,14 @@ AtspiAccessibilityReader::focusedWindow(const FrontmostApplication &app)
 {
     if (app.processId <= 0 || !connectToAccessibilityBus())
         return nullptr;
-    auto session = std::make_shared<AtspiSession>(QDBusConnection(connectionName), m_limits);
+    auto session = std::make_shared<AtspiSession>(QDBusConnection(m_connectionName), m_limits);
     const AtspiElement registry(session, u"org.a11y.atspi.Registry"_s,
                                 u"/org/a11y/atspi/accessible/root"_s);
     for (const std::shared_ptr<const AtspiElement> &application : registry.childElements()) {
-        const std::optional<QList<QVariant>> owner = session->call(
+        const std::optional<QVariant> owner = session->call(
             u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
-            u"GetConnectionUnixProcessID"_s, {application->service()});
-        if (!owner || owner->isEmpty() || qint64(owner->constFirst().toUInt()) != app.processId)
+            u"GetConnectionUnixProcessID"_s, "u"_L1, {application->service()});
+        if (!owner || qint64(owner->toUInt()) != app.processId)
             continue;
         // The window the user works in is the frame marked active. Chromium
         // marks none under some window managers: then the shown frame named

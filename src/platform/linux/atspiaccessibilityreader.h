@@ -28,5 +28,6 @@ private:
     bool connectToAccessibilityBus();
 
     AtspiSession::Limits m_limits;
+    QString m_connectionName;
     QString m_address;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/atspielement.h"
 
+#include "core/capture/browsercapture.h"
 #include "platform/linux/atspisession.h"
 
 #include <QDBusArgument>
@@ -20,11 +21,6 @@ constexpr quint64 bit(AtspiStateType state)
     return quint64(1) << unsigned(state);
 }
 
-// How far the search for the shown page goes: as far as the search for the
-// address field.
-constexpr int documentSearchLimit = 300;
-constexpr int documentDepthLimit = 12;
-
 } // namespace
 
 AtspiElement::AtspiElement(std::shared_ptr<AtspiSession> session, QString service, QString path)
@@ -35,11 +31,11 @@ AtspiElement::AtspiElement(std::shared_ptr<AtspiSession> session, QString servic
 
 std::optional<uint> AtspiElement::roleNumber() const
 {
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, accessibleInterface, u"GetRole"_s);
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, accessibleInterface, u"GetRole"_s, "u"_L1);
+    if (!reply)
         return std::nullopt;
-    return reply->constFirst().toUInt();
+    return (*reply).toUInt();
 }
 
 AccessibleRole AtspiElement::role() const
@@ -55,11 +51,11 @@ AccessibleRole AtspiElement::role() const
 
 std::optional<quint64> AtspiElement::states() const
 {
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, accessibleInterface, u"GetState"_s);
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, accessibleInterface, u"GetState"_s, "au"_L1);
+    if (!reply)
         return std::nullopt;
-    const QList<uint> words = qdbus_cast<QList<uint>>(reply->constFirst());
+    const QList<uint> words = qdbus_cast<QList<uint>>((*reply));
     if (words.size() < 2)
         return std::nullopt;
     const quint64 bits = quint64(words[0]) | quint64(words[1]) << 32;
@@ -84,11 +80,11 @@ QString AtspiElement::identifier() const
     QString id = textProperty(u"AccessibleId"_s).value_or(QString());
     if (!id.isEmpty())
         return id;
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, accessibleInterface, u"GetAttributes"_s);
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, accessibleInterface, u"GetAttributes"_s, "a{ss}"_L1);
+    if (!reply)
         return QString();
-    return qdbus_cast<QMap<QString, QString>>(reply->constFirst()).value(u"id"_s);
+    return qdbus_cast<QMap<QString, QString>>((*reply)).value(u"id"_s);
 }
 
 QString AtspiElement::name() const
@@ -107,23 +103,21 @@ QString AtspiElement::description() const
 
 std::optional<QString> AtspiElement::value() const
 {
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, u"org.a11y.atspi.Text"_s, u"GetText"_s, {0, -1});
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, u"org.a11y.atspi.Text"_s, u"GetText"_s, "s"_L1, {0, -1});
+    if (!reply)
         return std::nullopt;
-    return reply->constFirst().toString();
+    return (*reply).toString();
 }
 
 QList<std::shared_ptr<const AtspiElement>> AtspiElement::childElements() const
 {
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, accessibleInterface, u"GetChildren"_s);
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, accessibleInterface, u"GetChildren"_s, "a(so)"_L1);
     QList<std::shared_ptr<const AtspiElement>> children;
-    if (!reply || reply->isEmpty())
+    if (!reply)
         return children;
-    const auto argument = reply->constFirst().value<QDBusArgument>();
-    if (argument.currentType() != QDBusArgument::ArrayType)
-        return children;
+    const auto argument = (*reply).value<QDBusArgument>();
     argument.beginArray();
     while (!argument.atEnd()) {
         QString service;
@@ -145,11 +139,11 @@ QList<std::shared_ptr<const AccessibleElement>> AtspiElement::children() const
 
 std::optional<QString> AtspiElement::documentAddress() const
 {
-    const std::optional<QList<QVariant>> reply =
-        m_session->call(m_service, m_path, u"org.a11y.atspi.Document"_s, u"GetAttributes"_s);
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply = m_session->call(
+        m_service, m_path, u"org.a11y.atspi.Document"_s, u"GetAttributes"_s, "a{ss}"_L1);
+    if (!reply)
         return std::nullopt;
-    const auto attributes = qdbus_cast<QMap<QString, QString>>(reply->constFirst());
+    const auto attributes = qdbus_cast<QMap<QString, QString>>((*reply));
     // Firefox names it DocURL, Chromium URI.
     for (const QString &key : {u"DocURL"_s, u"URI"_s}) {
         const QString address = attributes.value(key);
@@ -161,7 +155,8 @@ std::optional<QString> AtspiElement::documentAddress() const
 
 std::optional<QString> AtspiElement::url() const
 {
-    // The page the window shows: the web document that is showing. A browser
+    // The page the window shows: the web document that is showing, looked
+    // for as far as the address field would be. A browser
     // keeps the documents of background tabs in its tree, and may put a popup
     // with a document of its own (Chromium's address suggestions) inside its
     // window as a frame: neither is entered.
@@ -169,7 +164,7 @@ std::optional<QString> AtspiElement::url() const
     for (std::shared_ptr<const AtspiElement> &child : childElements())
         queue.emplace_back(std::move(child), 1);
     int taken = 0;
-    while (!queue.empty() && taken < documentSearchLimit && !m_session->gaveUp()) {
+    while (!queue.empty() && taken < BrowserCapture::elementLimit && !m_session->gaveUp()) {
         const auto [element, depth] = std::move(queue.front());
         queue.pop_front();
         ++taken;
@@ -182,7 +177,7 @@ std::optional<QString> AtspiElement::url() const
                 return element->documentAddress();
             continue;
         }
-        if (depth < documentDepthLimit) {
+        if (depth < BrowserCapture::depthLimit) {
             for (std::shared_ptr<const AtspiElement> &child : element->childElements())
                 queue.emplace_back(std::move(child), depth + 1);
         }

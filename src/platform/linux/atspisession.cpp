@@ -13,9 +13,10 @@ AtspiSession::AtspiSession(QDBusConnection bus, Limits limits)
     , m_deadline(limits.budget)
 {}
 
-std::optional<QList<QVariant>> AtspiSession::call(const QString &service, const QString &path,
-                                                  const QString &interface, const QString &method,
-                                                  const QList<QVariant> &arguments)
+std::optional<QVariant> AtspiSession::call(const QString &service, const QString &path,
+                                           const QString &interface, const QString &method,
+                                           QLatin1StringView signature,
+                                           const QList<QVariant> &arguments)
 {
     if (m_gaveUp)
         return std::nullopt;
@@ -28,8 +29,11 @@ std::optional<QList<QVariant>> AtspiSession::call(const QString &service, const 
     message.setArguments(arguments);
     const int timeout = int(std::min<qint64>(m_callLimit.count(), remaining));
     const QDBusMessage reply = m_bus.call(message, QDBus::Block, timeout);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply.arguments();
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        if (reply.signature() != signature || reply.arguments().size() != 1)
+            return std::nullopt;
+        return reply.arguments().constFirst();
+    }
     const QDBusError::ErrorType error = QDBusError(reply).type();
     if (error == QDBusError::NoReply || error == QDBusError::Timeout ||
         error == QDBusError::TimedOut || error == QDBusError::Disconnected)
@@ -40,9 +44,9 @@ std::optional<QList<QVariant>> AtspiSession::call(const QString &service, const 
 std::optional<QVariant> AtspiSession::property(const QString &service, const QString &path,
                                                const QString &interface, const QString &name)
 {
-    const std::optional<QList<QVariant>> reply =
-        call(service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {interface, name});
-    if (!reply || reply->isEmpty())
+    const std::optional<QVariant> reply = call(service, path, u"org.freedesktop.DBus.Properties"_s,
+                                               u"Get"_s, "v"_L1, {interface, name});
+    if (!reply)
         return std::nullopt;
-    return reply->constFirst().value<QDBusVariant>().variant();
+    return reply->value<QDBusVariant>().variant();
 }

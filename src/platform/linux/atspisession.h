@@ -21,10 +21,13 @@ public:
 
     AtspiSession(QDBusConnection bus, Limits limits);
 
-    // The reply's arguments; none on any error, a time-out or a spent budget.
-    std::optional<QList<QVariant>> call(const QString &service, const QString &path,
-                                        const QString &interface, const QString &method,
-                                        const QList<QVariant> &arguments = {});
+    // The reply's one value when the reply has the D-Bus signature asked
+    // for; none on an error, a reply of another shape (the application is
+    // not trusted to send what it should), a time-out or a spent budget.
+    std::optional<QVariant> call(const QString &service, const QString &path,
+                                 const QString &interface, const QString &method,
+                                 QLatin1StringView signature,
+                                 const QList<QVariant> &arguments = {});
     // A property of org.freedesktop.DBus.Properties.
     std::optional<QVariant> property(const QString &service, const QString &path,
                                      const QString &interface, const QString &name);

@@ -62,8 +62,8 @@ QString windowClass(xcb_connection_t *c, xcb_window_t window)
     if (instanceEnd + 1 >= length)
         return QString();
     const char *className = bytes + instanceEnd + 1;
-    return QString::fromLocal8Bit(className,
-                                  int(strnlen(className, size_t(length - instanceEnd - 1))));
+    return QString::fromLatin1(className,
+                               int(strnlen(className, size_t(length - instanceEnd - 1))));
 }
 
 QString windowTitle(xcb_connection_t *c, xcb_window_t window)
@@ -86,10 +86,17 @@ QString windowTitle(xcb_connection_t *c, xcb_window_t window)
 
 std::optional<FrontmostApplication> X11FrontmostApp::frontmost() const
 {
-    const Connection c(xcb_connect(nullptr, nullptr));
+    int screenNumber = 0;
+    const Connection c(xcb_connect(nullptr, &screenNumber));
     if (xcb_connection_has_error(c.get()))
         return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data->root;
+    // The screen DISPLAY names, as the program's own windows use.
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0)
+        return std::nullopt;
+    const xcb_window_t root = screens.data->root;
     const std::optional<uint32_t> active =
         cardinal(c.get(), root, atom(c.get(), "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (!active || *active == XCB_WINDOW_NONE)
