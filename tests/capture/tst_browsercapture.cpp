@@ -130,13 +130,18 @@ void TestBrowserCapture::capture_data()
     QTest::newRow("the window's address")
         << Setup([](Fixture &f) { f.window->setURL(u"https://www.qt.io/product"_s); }) << qtPage
         << 0 << 0;
-    QTest::newRow("the window's address has no host: the field is searched")
+    QTest::newRow("the window's address is not said: the field is searched")
         << Setup([](Fixture &f) {
-               f.window->setURL(u"about:blank"_s);
                f.window->append(
                    FakeElement::nested(addressField(u"https://www.qt.io/product"_s), 3));
            })
         << qtPage << 0 << 0;
+    QTest::newRow("the window shows no web page: typed text in the field is not taken")
+        << Setup([](Fixture &f) {
+               f.window->setURL(u"about:blank"_s);
+               f.window->append(addressField(u"evil.example/typed"_s));
+           })
+        << BrowserCapture::Message::noAddress() << 0 << 0;
     QTest::newRow("an empty window")
         << Setup([](Fixture &) {}) << BrowserCapture::Message::noAddress() << 0 << 0;
     QTest::newRow("plain words in the address field are passed over") << Setup([](Fixture &f) {
@@ -279,6 +284,10 @@ void TestBrowserCapture::webCandidate_data()
         << u"http://127.0.0.1:8123/page.html"_s << u"web|http://127.0.0.1:8123/page.html|127"_s;
     QTest::newRow("a host without a scheme")
         << u"www.qt.io/product"_s << u"web|https://www.qt.io/product|Qt"_s;
+    QTest::newRow("a name and password are left out")
+        << u"http://ann:secret@intranet.example/wiki"_s
+        << u"web|http://intranet.example/wiki|Intranet"_s;
+    QTest::newRow("a name alone is left out") << u"https://ann@www.qt.io/product"_s << qtPage;
     QTest::newRow("plain words") << u"what is qt"_s << u"none"_s;
     QTest::newRow("a local file") << u"file:///home/ann/notes.txt"_s << u"none"_s;
     QTest::newRow("an e-mail address") << u"mailto:ann@example.com"_s << u"none"_s;

@@ -36,14 +36,18 @@ class PageServer {
 public:
     PageServer()
     {
-        QFile page(m_root.filePath(u"page.html"_s));
-        if (page.open(QIODevice::WriteOnly)) {
-            // The decoy: the page's own field, named and filled like the
-            // address bar.
-            page.write("<!doctype html><html><head><title>Capture page</title></head><body>"
-                       "<h1>Capture page</h1><label>Search or enter address "
-                       "<input id=\"url\" aria-label=\"Search or enter address\" "
-                       "value=\"https://decoy.example/\"></label></body></html>");
+        // The decoy: the page's own field, named and filled like the address
+        // bar.
+        for (const auto &[file, title] :
+             {std::pair{"page.html", "Capture page"}, std::pair{"second.html", "Second page"}}) {
+            QFile page(m_root.filePath(QString::fromLatin1(file)));
+            if (page.open(QIODevice::WriteOnly)) {
+                page.write(QByteArray("<!doctype html><html><head><title>") + title +
+                           "</title></head><body><h1>" + title +
+                           "</h1><label>Search or enter address <input id=\"url\" "
+                           "aria-label=\"Search or enter address\" "
+                           "value=\"https://decoy.example/\"></label></body></html>");
+            }
         }
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(u"python3"_s, {u"-u"_s, u"-m"_s, u"http.server"_s, u"--bind"_s,
@@ -64,6 +68,7 @@ public:
     }
 
     static QString pageAddress() { return u"http://127.0.0.1/page.html"_s; }
+    static QString secondAddress() { return u"http://127.0.0.1/second.html"_s; }
     bool isServing() const { return m_port != 0; }
 
 private:
@@ -106,7 +111,15 @@ public:
         }
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, arguments << address);
+        m_process.start(program, arguments + QStringList{address});
+        m_arguments = arguments;
+    }
+
+    // Chromium: another window of the running browser (the second start hands
+    // the address over and ends).
+    void openWindow(const QString &address) const
+    {
+        QProcess::execute(u"chromium"_s, m_arguments + QStringList{u"--new-window"_s, address});
     }
     ~Browser()
     {
@@ -120,6 +133,7 @@ public:
 private:
     QTemporaryDir m_profile;
     QProcess m_process;
+    QStringList m_arguments;
 };
 
 // A window whose page address cannot be read, so that the capture has to find
@@ -216,6 +230,7 @@ private Q_SLOTS:
     void initTestCase();
     void capturesThePageAddress_data();
     void capturesThePageAddress();
+    void theWindowInFront();
     void thisProgramOrAccessibilityOff();
 
 private:
@@ -283,6 +298,22 @@ void TestBrowsers::capturesThePageAddress()
     QCOMPARE(app.store().items().constFirst().target, page);
     // Added through the editor: no notification (that is for adds without it).
     QVERIFY(fakes.notifier.posted.isEmpty());
+}
+
+void TestBrowsers::theWindowInFront()
+{
+    // Chromium's accessibility tree marks no window active here, or leaves
+    // the mark on a window the user left: the window in front is found by
+    // its title and place.
+    RealCapture real;
+    Browser running(u"chromium"_s, PageServer::pageAddress());
+    QVERIFY2(QTest::qWaitFor([&] { return targetOf(real.capture()) == PageServer::pageAddress(); },
+                             browserStart),
+             qPrintable(targetOf(real.capture())));
+    running.openWindow(PageServer::secondAddress());
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return targetOf(real.capture()) == PageServer::secondAddress(); }, 30000),
+             qPrintable(targetOf(real.capture())));
 }
 
 void TestBrowsers::thisProgramOrAccessibilityOff()

@@ -31,11 +31,28 @@ int printTree(AtspiAccessibilityReader &reader, const X11FrontmostApp &frontmost
         print(QStringLiteral("no active window"));
         return 1;
     }
-    print(QStringLiteral("class %1, process %2").arg(app->identifier).arg(app->processId));
+    const QRect place = app->windowGeometry.value_or(QRect());
+    print(QStringLiteral("class %1, process %2, title \"%3\", at %4,%5 %6x%7")
+              .arg(app->identifier)
+              .arg(app->processId)
+              .arg(app->windowTitle)
+              .arg(place.x())
+              .arg(place.y())
+              .arg(place.width())
+              .arg(place.height()));
     const auto window = std::dynamic_pointer_cast<const AtspiElement>(reader.focusedWindow(*app));
     if (!window) {
         print(QStringLiteral("no active accessible window"));
         return 1;
+    }
+    const std::optional<QRect> extents = window->extents();
+    if (extents) {
+        print(QStringLiteral("chosen frame \"%1\" at %2,%3 %4x%5")
+                  .arg(window->name())
+                  .arg(extents->x())
+                  .arg(extents->y())
+                  .arg(extents->width())
+                  .arg(extents->height()));
     }
     print(QStringLiteral("window url: %1").arg(window->url().value_or(QStringLiteral("(none)"))));
     std::deque<std::pair<std::shared_ptr<const AtspiElement>, int>> queue{{window, 0}};

@@ -100,6 +100,11 @@ std::optional<VantleCandidate> webCandidate(const QString &text, const Destinati
     const QUrl url(candidate->target);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
+    // A name and password in the address (which a browser may keep out of
+    // sight) would be stored in the library, and the library travels
+    // between computers.
+    if (!url.userInfo().isEmpty())
+        return webCandidate(url.toString(QUrl::RemoveUserInfo), parser);
     return candidate;
 }
 
@@ -131,6 +136,9 @@ Result<VantleCandidate> capture(const Services &services)
     if (const std::optional<QString> address = window->url()) {
         if (std::optional<VantleCandidate> candidate = webCandidate(*address, services.parser))
             return std::move(*candidate);
+        // The tab shows no web page (an empty tab, a local file): what its
+        // address field holds is whatever the user typed there.
+        return Failure::failure(Message::noAddress());
     }
     if (std::optional<VantleCandidate> candidate =
             searchAddressField(std::move(window), services.parser))

@@ -29,7 +29,8 @@ public:
     virtual QString identifier() const = 0;
     virtual QString description() const = 0;
     virtual std::optional<QString> value() const = 0;
-    // The address of the page a window shows.
+    // The address of the page a window shows; none when the window does not
+    // say.
     virtual std::optional<QString> url() const = 0;
     virtual QList<std::shared_ptr<const AccessibleElement>> children() const = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,8 +12,9 @@ struct FrontmostApplication {
     // window class); empty when it has none.
     QString identifier;
     qint64 processId = 0;
-    // The active window's title.
+    // The active window's title, and its place on the screen.
     QString windowTitle;
+    std::optional<QRect> windowGeometry;
     // The window belongs to this program.
     bool isThisApplication = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/atspiaccessibilityreader.h"
 
+#include "platform/linux/activeframe.h"
 #include "platform/linux/atspielement.h"
 
 #include <QDBusConnection>
@@ -88,23 +89,17 @@ AtspiAccessibilityReader::focusedWindow(const FrontmostApplication &app)
             u"GetConnectionUnixProcessID"_s, "u"_L1, {application->service()});
         if (!owner || qint64(owner->toUInt()) != app.processId)
             continue;
-        // The window the user works in is the frame marked active. Chromium
-        // marks none under some window managers: then the shown frame named
-        // like the active window (an application may have several windows,
-        // and hidden frames of its own, with the same name or none).
-        std::shared_ptr<const AtspiElement> named;
-        for (const std::shared_ptr<const AtspiElement> &window : application->childElements()) {
-            const std::optional<quint64> states = window->states();
-            if (!states)
-                continue;
-            if (*states & (quint64(1) << ATSPI_STATE_ACTIVE))
-                return window;
-            if (!named && (*states & (quint64(1) << ATSPI_STATE_SHOWING)) &&
-                !app.windowTitle.isEmpty() && window->name() == app.windowTitle)
-                named = window;
+        const QList<std::shared_ptr<const AtspiElement>> windows = application->childElements();
+        QList<ActiveFrame::Frame> frames;
+        for (const std::shared_ptr<const AtspiElement> &window : windows) {
+            const quint64 states = window->states().value_or(0);
+            frames << ActiveFrame::Frame{
+                window->name(), bool(states & (quint64(1) << ATSPI_STATE_SHOWING)),
+                bool(states & (quint64(1) << ATSPI_STATE_ACTIVE)), window->extents()};
         }
-        if (named)
-            return named;
+        if (const std::optional<qsizetype> chosen =
+                ActiveFrame::choose(frames, app.windowTitle, app.windowGeometry))
+            return windows[*chosen];
     }
     return nullptr;
 }

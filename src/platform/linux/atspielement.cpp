@@ -92,6 +92,25 @@ QString AtspiElement::name() const
     return textProperty(u"Name"_s).value_or(QString());
 }
 
+std::optional<QRect> AtspiElement::extents() const
+{
+    constexpr uint screenCoordinates = 0;
+    const std::optional<QVariant> reply =
+        m_session->call(m_service, m_path, u"org.a11y.atspi.Component"_s, u"GetExtents"_s,
+                        "(iiii)"_L1, {screenCoordinates});
+    if (!reply)
+        return std::nullopt;
+    const auto argument = reply->value<QDBusArgument>();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    argument.beginStructure();
+    argument >> x >> y >> width >> height;
+    argument.endStructure();
+    return QRect(x, y, width, height);
+}
+
 QString AtspiElement::description() const
 {
     const QString name = this->name();

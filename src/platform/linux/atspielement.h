@@ -2,6 +2,7 @@
 
 #include "core/ports/accessibilityreader.h"
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     QString identifier() const override;
     QString description() const override;
     QString name() const;
+    // Where the element is on the screen.
+    std::optional<QRect> extents() const;
     std::optional<QString> value() const override;
     std::optional<QString> url() const override;
     QList<std::shared_ptr<const AccessibleElement>> children() const override;

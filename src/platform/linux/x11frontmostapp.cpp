@@ -82,6 +82,22 @@ QString windowTitle(xcb_connection_t *c, xcb_window_t window)
     return QString();
 }
 
+// The window's place in root coordinates (where the window manager put it).
+std::optional<QRect> windowGeometry(xcb_connection_t *c, xcb_window_t window, xcb_window_t root)
+{
+    xcb_generic_error_t *error = nullptr;
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
+    std::free(error);
+    error = nullptr;
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root, 0, 0), &error));
+    std::free(error);
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
 } // namespace
 
 std::optional<FrontmostApplication> X11FrontmostApp::frontmost() const
@@ -107,6 +123,7 @@ std::optional<FrontmostApplication> X11FrontmostApp::frontmost() const
     app.identifier = windowClass(c.get(), *active);
     app.processId = pid.value_or(0);
     app.windowTitle = windowTitle(c.get(), *active);
+    app.windowGeometry = windowGeometry(c.get(), *active, root);
     app.isThisApplication = pid && qint64(*pid) == QCoreApplication::applicationPid();
     // A window that closed a moment ago answers nothing at all.
     if (app.identifier.isEmpty() && !pid)
