@@ -90,8 +90,16 @@ public:
         m_thread.wait();
     }
 
+    // The application's root object, read through a look with these limits.
+    AtspiElement root(AtspiSession::Limits limits = {})
+    {
+        session = std::make_shared<AtspiSession>(QDBusConnection::sessionBus(), limits);
+        return AtspiElement(session, service, u"/org/a11y/atspi/accessible/root"_s);
+    }
+
     Application application;
     QString service;
+    std::shared_ptr<AtspiSession> session;
 
 private:
     QThread m_thread;
@@ -111,37 +119,31 @@ private Q_SLOTS:
 void TestAtspiSession::answeringApplication()
 {
     ApplicationThread app(u"answering"_s, Behaviour::Answering);
-    auto session =
-        std::make_shared<AtspiSession>(QDBusConnection::sessionBus(), AtspiSession::Limits{});
-    const AtspiElement element(session, app.service, u"/org/a11y/atspi/accessible/root"_s);
+    const AtspiElement element = app.root();
     QCOMPARE(element.role(), AccessibleRole::TextField);
     QCOMPARE(element.roleNumber(), std::optional<uint>(79));
-    QVERIFY(!session->gaveUp());
+    QVERIFY(!app.session->gaveUp());
 }
 
 void TestAtspiSession::hungApplicationIsGivenUp()
 {
     ApplicationThread app(u"hung"_s, Behaviour::Hung);
-    auto session = std::make_shared<AtspiSession>(
-        QDBusConnection::sessionBus(),
-        AtspiSession::Limits{std::chrono::milliseconds(300), std::chrono::seconds(60)});
-    const AtspiElement element(session, app.service, u"/org/a11y/atspi/accessible/root"_s);
+    const AtspiElement element =
+        app.root({std::chrono::milliseconds(300), std::chrono::seconds(60)});
     // The first call waits for its time-out and reads nothing; the
     // application is then taken to hang, and nothing more is sent to it.
     QCOMPARE(element.roleNumber(), std::nullopt);
-    QVERIFY(session->gaveUp());
+    QVERIFY(app.session->gaveUp());
     QCOMPARE(element.role(), AccessibleRole::Other);
     QVERIFY(element.children().isEmpty());
     QCOMPARE(element.description(), QString());
     QCOMPARE(app.callsSoFar(), 1);
 
     // A spent budget ends a look the same way, before any call.
-    auto spent = std::make_shared<AtspiSession>(
-        QDBusConnection::sessionBus(),
-        AtspiSession::Limits{std::chrono::milliseconds(300), std::chrono::milliseconds(0)});
-    QCOMPARE(AtspiElement(spent, app.service, u"/org/a11y/atspi/accessible/root"_s).roleNumber(),
+    QCOMPARE(app.root({std::chrono::milliseconds(300), std::chrono::milliseconds(0)}).roleNumber(),
              std::nullopt);
-    QVERIFY(spent->gaveUp());
+    QVERIFY(app.session->gaveUp());
+    QCOMPARE(app.callsSoFar(), 1);
 }
 
 void TestAtspiSession::misshapenAnswersReadAsNothing()
@@ -149,12 +151,10 @@ void TestAtspiSession::misshapenAnswersReadAsNothing()
     // A role as text instead of a number, children as a list of texts: read
     // as nothing, and the application is still asked the next thing.
     ApplicationThread app(u"misshapen"_s, Behaviour::Misshapen);
-    auto session =
-        std::make_shared<AtspiSession>(QDBusConnection::sessionBus(), AtspiSession::Limits{});
-    const AtspiElement element(session, app.service, u"/org/a11y/atspi/accessible/root"_s);
+    const AtspiElement element = app.root();
     QCOMPARE(element.roleNumber(), std::nullopt);
     QVERIFY(element.children().isEmpty());
-    QVERIFY(!session->gaveUp());
+    QVERIFY(!app.session->gaveUp());
     QCOMPARE(app.callsSoFar(), 2);
 }
 
