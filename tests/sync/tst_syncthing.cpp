@@ -106,8 +106,13 @@ void TestSyncthing::conflictCopiesAreMerged()
     };
     QVERIFY(QTest::qWaitFor(settled, timeout));
     qInfo("settled %lld ms after resuming", qlonglong(clock.elapsed()));
-    const QString merged = peers[0].folder() + u'/' + ConflictCopies::mergedFolderName();
-    QVERIFY2(!QDir(merged).isEmpty(QDir::Files), "Syncthing made no conflict copy");
+    // The store that saw the copy first moved it aside; the move reaches the
+    // other folder with a later sync, which "settled" does not wait for.
+    const auto mergedCopies = [](const SyncthingPeer &peer) {
+        return !QDir(peer.folder() + u'/' + ConflictCopies::mergedFolderName())
+                    .isEmpty(QDir::Files);
+    };
+    QVERIFY2(mergedCopies(peers[0]) || mergedCopies(peers[1]), "Syncthing made no conflict copy");
 
     // One last save each, synced in turn, then a last read by each.
     for (int i = 0; i < 2; ++i) {
