@@ -6,6 +6,7 @@
 #include "core/ports/frontmostapp.h"
 #include "core/support/platformtexts.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ const QList<BrowserFamily> &scriptableFamilies()
          u"URL of active tab of front window"_s},
     };
     return families;
+}
+
+// The words that mark an address field, in the order they are tried.
+const QStringList &addressFieldKeywords()
+{
+    static const QStringList keywords{u"url"_s, u"address"_s, u"location"_s, u"search or enter"_s};
+    return keywords;
 }
 
 bool isAddressField(const AccessibleElement &element)
@@ -74,12 +82,6 @@ std::optional<VantleCandidate> searchAddressField(std::shared_ptr<const Accessib
 }
 
 } // namespace
-
-const QStringList &addressFieldKeywords()
-{
-    static const QStringList keywords{u"url"_s, u"address"_s, u"location"_s, u"search or enter"_s};
-    return keywords;
-}
 
 std::optional<QString> script(const QString &identifier)
 {

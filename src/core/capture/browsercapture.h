@@ -4,7 +4,6 @@
 #include "core/support/result.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -41,9 +40,6 @@ std::optional<VantleCandidate> webCandidate(const QString &text, const Destinati
 // The script that asks a browser of a known family for its front tab's
 // address; none for other applications.
 std::optional<QString> script(const QString &identifier);
-
-// The words that mark an address field, in the order they are tried.
-const QStringList &addressFieldKeywords();
 
 namespace Message {
 QString noBrowser();

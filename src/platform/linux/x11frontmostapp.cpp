@@ -1,11 +1,10 @@
 #include "platform/linux/x11frontmostapp.h"
 
+#include "platform/linux/xcbreplies.h"
+
 #include <QCoreApplication>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -14,17 +13,8 @@ struct Disconnect {
 };
 using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
-struct Free {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, Free>;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using Xcb::atom;
+using Xcb::Reply;
 
 // The property's value; none when the window is gone (the error is taken
 // here, not left to end the connection) or has no such property.

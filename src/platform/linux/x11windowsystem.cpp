@@ -1,13 +1,12 @@
 #include "platform/linux/x11windowsystem.h"
 
+#include "platform/linux/xcbreplies.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -19,14 +18,7 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
+using Xcb::atom;
 
 // A client message to the window manager about one of our windows.
 void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
@@ -53,11 +45,9 @@ bool X11WindowSystem::isCompositing() const
     if (!c)
         return false;
     const xcb_atom_t selection = atom(c, "_NET_WM_CM_S0");
-    xcb_get_selection_owner_reply_t *reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    std::free(reply);
-    return owned;
+    const Xcb::Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return reply && reply->owner != XCB_NONE;
 }
 
 void X11WindowSystem::setOnAllDesktops(QWindow &window)
@@ -91,9 +81,7 @@ bool X11WindowSystem::holdsKeyboardFocus(const QWindow &window) const
     xcb_connection_t *c = connection();
     if (!c)
         return QGuiApplication::focusWindow() == &window;
-    xcb_get_input_focus_reply_t *reply =
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const bool holds = reply && reply->focus == xcb_window_t(window.winId());
-    std::free(reply);
-    return holds;
+    const Xcb::Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reply && reply->focus == xcb_window_t(window.winId());
 }

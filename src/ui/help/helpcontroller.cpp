@@ -132,7 +132,6 @@ void HelpController::fillRows()
 void HelpController::showOver(QWidget *parent)
 {
     fillRows();
-    m_parentWindow = parent;
     winId();
     const bool over = parent && parent->isVisible();
     windowHandle()->setTransientParent(over ? parent->windowHandle() : nullptr);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class Preferences;
@@ -35,6 +34,5 @@ private:
 
     const Preferences &m_preferences;
     QGridLayout *m_grid;
-    QPointer<QWidget> m_parentWindow;
     bool m_keyMonitor = false;
 };
