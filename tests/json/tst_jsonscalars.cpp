@@ -14,10 +14,6 @@ private Q_SLOTS:
     void writeDate();
     void uuid_data();
     void uuid();
-    void base64_data();
-    void base64();
-    void base64OfEveryLength_data();
-    void base64OfEveryLength();
 };
 
 void TestJsonScalars::parseDate_data()
@@ -126,58 +122,6 @@ void TestJsonScalars::uuid()
         QCOMPARE(JsonScalars::uuidText(*id), QString::fromLatin1(text.toUpper()));
         QCOMPARE(*id, QUuid::fromString(QLatin1StringView(text)));
     }
-}
-
-void TestJsonScalars::base64_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("valid");
-
-    QTest::newRow("empty") << ""_ba << true;
-    QTest::newRow("two padding characters") << "QQ=="_ba << true;
-    QTest::newRow("one padding character") << "QUI="_ba << true;
-    QTest::newRow("no padding needed") << "QUJD"_ba << true;
-    QTest::newRow("binary with + and /") << "+/8A/w=="_ba << true;
-    QTest::newRow("missing padding is refused") << "QQ"_ba << false;
-    QTest::newRow("line break is refused") << "QUJD\nQUJD"_ba << false;
-    QTest::newRow("URL alphabet is refused") << "-_8A_w=="_ba << false;
-    QTest::newRow("padding in the middle is refused") << "QQ==QUJD"_ba << false;
-    QTest::newRow("three padding characters are refused") << "Q==="_ba << false;
-}
-
-void TestJsonScalars::base64()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(bool, valid);
-    const auto bytes =
-        JsonScalars::decodeBase64(std::string_view(text.constData(), size_t(text.size())));
-    QCOMPARE(bytes.has_value(), valid);
-    if (valid) {
-        QCOMPARE(*bytes, QByteArray::fromBase64(text));
-        std::string out;
-        JsonScalars::appendBase64(out, *bytes);
-        QCOMPARE(QByteArray::fromStdString(out), text);
-    }
-}
-
-void TestJsonScalars::base64OfEveryLength_data()
-{
-    QTest::addColumn<int>("length");
-    // The writer takes six bytes a step while eight remain, then three, then
-    // the padded end: lengths around each of those edges.
-    for (const int length : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 359, 1000})
-        QTest::addRow("%d bytes", length) << length;
-}
-
-void TestJsonScalars::base64OfEveryLength()
-{
-    QFETCH(int, length);
-    QByteArray bytes(length, Qt::Uninitialized);
-    for (int i = 0; i < length; ++i)
-        bytes[i] = char(i * 37 + 11);
-    std::string out;
-    JsonScalars::appendBase64(out, bytes);
-    QCOMPARE(QByteArray::fromStdString(out), bytes.toBase64());
 }
 
 QTEST_GUILESS_MAIN(TestJsonScalars)

@@ -1,5 +1,6 @@
 #include "core/json/jsonreader.h"
 
+#include "core/json/base64.h"
 #include "core/json/jsonscalars.h"
 
 #include <cmath>
@@ -183,7 +184,7 @@ QUuid uuid(Element value, const Path &path)
 QByteArray base64(Element value, const Path &path)
 {
     const std::string_view text = stringView(value, path);
-    auto result = JsonScalars::decodeBase64(text);
+    auto result = Base64::decode(text);
     if (!result)
         fail(path, u"the data is not valid Base64"_s);
     return std::move(*result);

@@ -1,10 +1,7 @@
 #include "core/json/jsonscalars.h"
 
-#include <QtEndian>
-
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -105,35 +102,6 @@ int hexValue(char c)
 {
     return hexTable[static_cast<unsigned char>(c)];
 }
-
-constexpr char base64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Every 12-bit value as its two Base64 characters: one lookup a half of a
-// three-byte group.
-constexpr std::array<char, 8192> makeBase64Pairs()
-{
-    std::array<char, 8192> pairs{};
-    for (size_t i = 0; i < 4096; ++i) {
-        pairs[2 * i] = base64Alphabet[i >> 6];
-        pairs[2 * i + 1] = base64Alphabet[i & 63];
-    }
-    return pairs;
-}
-
-constexpr auto base64Pairs = makeBase64Pairs();
-
-constexpr std::array<std::int8_t, 256> makeBase64Table()
-{
-    std::array<std::int8_t, 256> table{};
-    for (auto &entry : table)
-        entry = -1;
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<std::int8_t>(i);
-    return table;
-}
-
-constexpr auto base64Table = makeBase64Table();
 
 } // namespace
 
@@ -277,95 +245,6 @@ std::optional<QUuid> parseUuid(std::string_view text)
     return QUuid(word(0, 4), static_cast<ushort>(word(4, 2)), static_cast<ushort>(word(6, 2)),
                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
                  bytes[15]);
-}
-
-char *writeBase64(char *o, const QByteArray &bytes)
-{
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const size_t size = static_cast<size_t>(bytes.size());
-    size_t i = 0;
-    // Six bytes a step through one eight-byte load (the two bytes after them
-    // are read, not used), four 12-bit lookups and one eight-byte store.
-    for (; i + 8 <= size; i += 6) {
-        std::uint64_t word;
-        std::memcpy(&word, in + i, 8);
-        word = qFromBigEndian(word);
-        char chars[8];
-        std::memcpy(chars, &base64Pairs[2 * (word >> 52)], 2);
-        std::memcpy(chars + 2, &base64Pairs[2 * (word >> 40 & 0xFFF)], 2);
-        std::memcpy(chars + 4, &base64Pairs[2 * (word >> 28 & 0xFFF)], 2);
-        std::memcpy(chars + 6, &base64Pairs[2 * (word >> 16 & 0xFFF)], 2);
-        std::memcpy(o, chars, 8);
-        o += 8;
-    }
-    for (; i + 3 <= size; i += 3) {
-        const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
-        std::memcpy(o, &base64Pairs[2 * (triple >> 12)], 2);
-        std::memcpy(o + 2, &base64Pairs[2 * (triple & 0xFFF)], 2);
-        o += 4;
-    }
-    if (size - i == 1) {
-        const unsigned triple = unsigned(in[i]) << 16;
-        o[0] = base64Alphabet[triple >> 18];
-        o[1] = base64Alphabet[triple >> 12 & 63];
-        o[2] = '=';
-        o[3] = '=';
-        o += 4;
-    } else if (size - i == 2) {
-        const unsigned triple = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8;
-        o[0] = base64Alphabet[triple >> 18];
-        o[1] = base64Alphabet[triple >> 12 & 63];
-        o[2] = base64Alphabet[triple >> 6 & 63];
-        o[3] = '=';
-        o += 4;
-    }
-    return o;
-}
-
-void appendBase64(std::string &out, const QByteArray &bytes)
-{
-    const size_t start = out.size();
-    out.resize(start + base64Size(static_cast<size_t>(bytes.size())));
-    writeBase64(out.data() + start, bytes);
-}
-
-std::optional<QByteArray> decodeBase64(std::string_view text)
-{
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    if (text.empty())
-        return QByteArray();
-    size_t padding = 0;
-    if (text.back() == '=')
-        padding = text[text.size() - 2] == '=' ? 2 : 1;
-    QByteArray bytes(static_cast<qsizetype>(text.size() / 4 * 3 - padding), Qt::Uninitialized);
-    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
-    const size_t fullQuads = text.size() / 4 - (padding ? 1 : 0);
-    int invalid = 0;
-    for (size_t q = 0; q < fullQuads; ++q, in += 4, out += 3) {
-        const int a = base64Table[in[0]], b = base64Table[in[1]], c = base64Table[in[2]],
-                  d = base64Table[in[3]];
-        invalid |= a | b | c | d;
-        const unsigned triple =
-            unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
-        out[0] = static_cast<unsigned char>(triple >> 16);
-        out[1] = static_cast<unsigned char>(triple >> 8);
-        out[2] = static_cast<unsigned char>(triple);
-    }
-    if (padding) {
-        const int a = base64Table[in[0]], b = base64Table[in[1]];
-        const int c = padding == 1 ? base64Table[in[2]] : 0;
-        invalid |= a | b | c;
-        const unsigned triple = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
-        out[0] = static_cast<unsigned char>(triple >> 16);
-        if (padding == 1)
-            out[1] = static_cast<unsigned char>(triple >> 8);
-    }
-    // Table entries are -1 for characters outside the alphabet ("=" included).
-    if (invalid < 0)
-        return std::nullopt;
-    return bytes;
 }
 
 } // namespace JsonScalars

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QUuid>
 
@@ -8,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Text forms of the scalar values of the data file: dates, identifiers and bytes.
+// Text forms of the scalar values of the data file: dates and identifiers (bytes
+// are in base64.h).
 namespace JsonScalars {
 
 // "2024-05-01T10:00:00Z": UTC, whole seconds (the fraction is dropped, rounding
@@ -32,16 +32,5 @@ QString uuidText(const QUuid &id);
 
 // 36 characters, hyphenated, hexadecimal digits in either case.
 std::optional<QUuid> parseUuid(std::string_view text);
-
-// Standard alphabet, "=" padding, no line breaks.
-constexpr size_t base64Size(size_t bytes)
-{
-    return (bytes + 2) / 3 * 4;
-}
-char *writeBase64(char *out, const QByteArray &bytes);
-void appendBase64(std::string &out, const QByteArray &bytes);
-
-// Strict: standard alphabet, length a multiple of four, padding only at the end.
-std::optional<QByteArray> decodeBase64(std::string_view text);
 
 } // namespace JsonScalars

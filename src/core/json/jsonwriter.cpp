@@ -1,5 +1,6 @@
 #include "core/json/jsonwriter.h"
 
+#include "core/json/base64.h"
 #include "core/json/jsonscalars.h"
 
 #include <bit>
@@ -274,10 +275,10 @@ void JsonWriter::uuid(const QUuid &id)
 void JsonWriter::base64(const QByteArray &bytes)
 {
     beforeValue();
-    const size_t size = JsonScalars::base64Size(static_cast<size_t>(bytes.size()));
+    const size_t size = Base64::encodedSize(static_cast<size_t>(bytes.size()));
     char *out = m_out.reserve(size + 2);
     *out = '"';
-    JsonScalars::writeBase64(out + 1, bytes);
+    Base64::write(out + 1, bytes);
     out[size + 1] = '"';
     m_out.commit(size + 2);
 }
