@@ -52,6 +52,12 @@ size_t copyPlainRun(const char16_t *p, size_t count, char *out)
     return done;
 }
 
+// Written as it is: printable ASCII other than '"', '\\' and '/'.
+bool isPlain(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\' && c != u'/';
+}
+
 } // namespace
 
 JsonWriter::JsonWriter(JsonBuffer &out, Layout layout)
@@ -78,11 +84,22 @@ void JsonWriter::beforeValue()
     }
     if (m_hasElements.empty())
         return;
-    if (m_hasElements.back())
-        put(',');
+    const bool comma = m_hasElements.back();
     m_hasElements.back() = true;
-    if (m_layout == Layout::Pretty)
-        newline();
+    if (m_layout == Layout::Compact) {
+        if (comma)
+            put(',');
+        return;
+    }
+    // The comma, the line break and the indent in one step.
+    const size_t indent = m_hasElements.size() * 2;
+    char *const start = m_out.reserve(indent + 2);
+    char *out = start;
+    if (comma)
+        *out++ = ',';
+    *out++ = '\n';
+    std::memset(out, ' ', indent);
+    m_out.commit(static_cast<size_t>(out - start) + indent);
 }
 
 void JsonWriter::beginObject()
@@ -94,7 +111,7 @@ void JsonWriter::beginObject()
 
 void JsonWriter::endObject()
 {
-    const bool hadElements = m_hasElements.back();
+    const bool hadElements = m_hasElements.back() != 0;
     m_hasElements.pop_back();
     if (hadElements && m_layout == Layout::Pretty)
         newline();
@@ -117,9 +134,13 @@ void JsonWriter::endArray()
 void JsonWriter::key(std::string_view name)
 {
     beforeValue();
-    put('"');
-    put(name);
-    put(m_layout == Layout::Pretty ? std::string_view("\" : ") : std::string_view("\":"));
+    const bool pretty = m_layout == Layout::Pretty;
+    char *out = m_out.reserve(name.size() + 5);
+    *out = '"';
+    std::memcpy(out + 1, name.data(), name.size());
+    // Four bytes either way (a fixed-size copy); only the separator's own count.
+    std::memcpy(out + 1 + name.size(), pretty ? "\" : " : "\":  ", 4);
+    m_out.commit(name.size() + (pretty ? 5 : 3));
     m_afterKey = true;
 }
 
@@ -150,6 +171,9 @@ void JsonWriter::appendEscaped(QStringView text)
         const size_t plain = copyPlainRun(p, static_cast<size_t>(end - p), out);
         p += plain;
         out += plain;
+        // The last few units, or those before the one that stopped the run.
+        while (p < end && isPlain(*p))
+            *out++ = static_cast<char>(*p++);
         if (p == end)
             break;
         const char16_t c = *p++;

@@ -60,8 +60,9 @@ private:
 
     JsonBuffer &m_out;
     Layout m_layout;
-    // One entry a level: whether the container already holds an element.
-    std::vector<bool> m_hasElements;
+    // One entry a level: whether the container already holds an element (not
+    // a vector<bool>, whose bits are slower to reach on every value).
+    std::vector<unsigned char> m_hasElements;
     bool m_afterKey = false;
     QString m_error;
 };
