@@ -133,6 +133,7 @@ private Q_SLOTS:
     void refusesToWriteWhatCannotBeRead_data();
     void refusesToWriteWhatCannotBeRead();
     void codecIsReusable();
+    void recurringTextsReadBackEach();
     void deleteItems_data();
     void deleteItems();
     void deleteItemsReplacesOlderRecord();
@@ -415,6 +416,24 @@ void TestLibraryJson::codecIsReusable()
     const QByteArray smallJson = codec.encodeLibrary(VantleLibrary{})->toByteArray();
     QVERIFY(smallJson.size() < 200);
     QCOMPARE(codec.decodeLibrary(smallJson)->items.size(), 0);
+}
+
+void TestLibraryJson::recurringTextsReadBackEach()
+{
+    // Tags and computer identifiers recur from item to item and are read once
+    // each: hundreds of them, some differing only in their last character or
+    // in length, each one read back as it was.
+    VantleLibrary library = sampleLibrary();
+    for (int i = 10; i < 400; ++i) {
+        Vantle v = item(i);
+        v.tags = {u"tag %1"_s.arg(i % 150), u"tag %1"_s.arg(i % 150) + u'x',
+                  u"Ünïcode/%1"_s.arg(i % 7), u"only %1"_s.arg(i), QString()};
+        v.perMacTargets.insert(u"COMPUTER-%1"_s.arg(i % 3), u"/home/%1"_s.arg(i));
+        library.items.append(v);
+    }
+    const auto decoded = decode(encode(library));
+    QVERIFY2(decoded.ok(), qPrintable(decoded.error()));
+    QCOMPARE(*decoded, library);
 }
 
 void TestLibraryJson::deleteItems_data()

@@ -3,8 +3,11 @@
 #include "core/json/base64.h"
 #include "core/json/jsonscalars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,25 @@ QString typeName(Element value)
 [[noreturn]] void wrongType(Element value, const Path &path, const QString &expected)
 {
     fail(path, u"expected %1, found %2"_s.arg(expected, typeName(value)));
+}
+
+// A 64-bit hash of a short text, eight bytes a step.
+quint64 hashText(std::string_view text)
+{
+    constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
+    quint64 hash = text.size() * multiplier;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, text.data() + i, 8);
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
+    }
+    quint64 rest = 0;
+    for (; i < text.size(); ++i)
+        rest = rest << 8 | static_cast<unsigned char>(text[i]);
+    hash = (hash ^ rest) * multiplier;
+    return hash ^ hash >> 32;
 }
 
 QString quoted(std::string_view text)
@@ -112,12 +134,36 @@ QString StringPool::string(Element value, const Path &path)
 
 QString StringPool::string(std::string_view text)
 {
-    const auto found = m_strings.find(text);
-    if (found != m_strings.end())
-        return found->second;
-    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    m_strings.emplace(text, result);
-    return result;
+    if (2 * (m_used + 1) > m_slots.size())
+        grow();
+    const quint64 hash = hashText(text);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.used) {
+            slot = Slot{hash, text,
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), true};
+            ++m_used;
+            return slot.string;
+        }
+        if (slot.hash == hash && slot.text == text)
+            return slot.string;
+    }
+}
+
+void StringPool::grow()
+{
+    const size_t size = std::max<size_t>(64, m_slots.size() * 2);
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const size_t mask = m_slots.size() - 1;
+    for (Slot &slot : old) {
+        if (!slot.used)
+            continue;
+        size_t i = static_cast<size_t>(slot.hash) & mask;
+        while (m_slots[i].used)
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(slot);
+    }
 }
 
 qint64 int64(Element value, const Path &path)

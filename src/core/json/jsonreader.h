@@ -9,6 +9,7 @@
 #include <exception>
 #include <simdjson.h>
 #include <string_view>
+#include <vector>
 
 // Strict reading of values from a parsed JSON document. A value of the wrong
 // type, or a required member that is missing, throws JsonReadError carrying the
@@ -66,7 +67,18 @@ public:
     QString string(std::string_view text);
 
 private:
-    std::unordered_map<std::string_view, QString> m_strings;
+    // Open addressing over a power-of-two table, at most half full: a lookup is
+    // one hash of the text and, almost always, one comparison.
+    struct Slot {
+        quint64 hash = 0;
+        std::string_view text;
+        QString string;
+        bool used = false;
+    };
+    void grow();
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 bool isNull(Element value);
