@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -44,13 +45,25 @@ constexpr unsigned daysInMonth(std::int64_t year, unsigned month)
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-char *writeDigits(char *out, unsigned value, int width)
+// "00" to "99": two digits a lookup.
+constexpr std::array<char, 200> makeDigitPairs()
 {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
-    return out + width;
+    return pairs;
+}
+
+constexpr auto digitPairs = makeDigitPairs();
+
+// Two digits of `value` (below 100) and then `separator`.
+char *writePair(char *out, unsigned value, char separator)
+{
+    std::memcpy(out, &digitPairs[2 * value], 2);
+    out[2] = separator;
+    return out + 3;
 }
 
 // Reads exactly `width` decimal digits at `pos`.
@@ -124,18 +137,15 @@ char *writeDate(char *out, const QDateTime &date)
         --days;
     }
     const Civil civil = civilFromDays(days);
-    out = writeDigits(out, static_cast<unsigned>(civil.year), 4);
-    *out++ = '-';
-    out = writeDigits(out, civil.month, 2);
-    *out++ = '-';
-    out = writeDigits(out, civil.day, 2);
-    *out++ = 'T';
-    out = writeDigits(out, static_cast<unsigned>(secOfDay / 3600), 2);
-    *out++ = ':';
-    out = writeDigits(out, static_cast<unsigned>(secOfDay / 60 % 60), 2);
-    *out++ = ':';
-    out = writeDigits(out, static_cast<unsigned>(secOfDay % 60), 2);
-    *out++ = 'Z';
+    const auto year = static_cast<unsigned>(civil.year);
+    const auto second = static_cast<unsigned>(secOfDay);
+    std::memcpy(out, &digitPairs[2 * (year / 100)], 2);
+    out = writePair(out + 2, year % 100, '-');
+    out = writePair(out, civil.month, '-');
+    out = writePair(out, civil.day, 'T');
+    out = writePair(out, second / 3600, ':');
+    out = writePair(out, second / 60 % 60, ':');
+    out = writePair(out, second % 60, 'Z');
     return out;
 }
 
