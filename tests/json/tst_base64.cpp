@@ -40,11 +40,21 @@ class TestBase64 : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void decode_data();
     void decode();
     void everyLength_data();
     void everyLength();
 };
+
+void TestBase64::initTestCase()
+{
+    // The rows below run once for each of these.
+    QStringList names;
+    for (const Base64::Kernel kernel : Base64::kernels())
+        names << QString::fromLatin1(kernelName(kernel));
+    qInfo("Kernels: %s", qPrintable(names.join(u", ")));
+}
 
 void TestBase64::decode_data()
 {
@@ -73,7 +83,14 @@ void TestBase64::decode_data()
         {"padding inside a step", spoiled(40, '='), false},
         {"a byte from 0x80 up inside a step", spoiled(50, char(0xC3)), false},
         {"a NUL inside a step", spoiled(20, '\0'), false},
-        {"after the last step, before the padding", spoiled(64, '#') + "QQ=="_ba, false},
+        {"inside the last step, before the padding", spoiled(64, '#') + "QQ=="_ba, false},
+        // 40 characters: one step of the AVX2 reader, then two groups it
+        // leaves to the portable one.
+        {"first group after the last step", spoiled(33, '#').left(40), false},
+        {"last group after the last step", spoiled(39, '#').left(40), false},
+        {"group after the last step, then padding", spoiled(35, '#').left(40) + "QQ=="_ba, false},
+        {"line break inside a group", "QUJ\nQUJD"_ba, false},
+        {"line break inside a step", spoiled(10, '\n'), false},
     };
     for (const Base64::Kernel kernel : Base64::kernels()) {
         for (const auto &[name, text, valid] : rows)

@@ -1,4 +1,5 @@
 #include "core/json/jsoncodec.h"
+#include "core/json/jsonreader.h"
 #include "json/jsontestsupport.h"
 
 #include <QFile>
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void refusesToWriteWhatCannotBeRead();
     void codecIsReusable();
     void recurringTextsReadBackEach();
+    void poolSharesEachText();
     void deleteItems_data();
     void deleteItems();
     void deleteItemsReplacesOlderRecord();
@@ -434,6 +436,25 @@ void TestLibraryJson::recurringTextsReadBackEach()
     const auto decoded = decode(encode(library));
     QVERIFY2(decoded.ok(), qPrintable(decoded.error()));
     QCOMPARE(*decoded, library);
+}
+
+void TestLibraryJson::poolSharesEachText()
+{
+    // Thousands of texts, so that the table grows several times: each one
+    // asked for again comes back as the same shared text, never as another.
+    std::vector<std::string> texts{"", "a", "ab", "ba", "abcdefgh", "abcdefghi", "abcdefgi"};
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back((i % 2 ? "tag " : "a longer text, number ") + std::to_string(i));
+    JsonReader::StringPool pool;
+    std::vector<QString> first;
+    for (const std::string &text : texts)
+        first.push_back(pool.string(text));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString again = pool.string(texts[i]);
+        QCOMPARE(again, QString::fromStdString(texts[i]));
+        if (!again.isEmpty())
+            QCOMPARE(again.constData(), first[i].constData());
+    }
 }
 
 void TestLibraryJson::deleteItems_data()

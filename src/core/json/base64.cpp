@@ -99,7 +99,7 @@ bool decodeQuads(const unsigned char *in, size_t quads, unsigned char *out)
     return invalid >= 0;
 }
 
-#if DODAZEV_BASE64_AVX2
+#ifdef DODAZEV_BASE64_AVX2
 
 // 24 bytes to 32 characters a step; answers how many bytes it took (it reads
 // four bytes past the last group it takes, so it stops while 28 remain).
@@ -206,7 +206,7 @@ namespace Base64 {
 QList<Kernel> kernels()
 {
     QList<Kernel> result{Kernel::Portable};
-#if DODAZEV_BASE64_AVX2
+#ifdef DODAZEV_BASE64_AVX2
     if (hasAvx2())
         result << Kernel::Avx2;
 #endif
@@ -215,7 +215,7 @@ QList<Kernel> kernels()
 
 Kernel best()
 {
-#if DODAZEV_BASE64_AVX2
+#ifdef DODAZEV_BASE64_AVX2
     if (hasAvx2())
         return Kernel::Avx2;
 #endif
@@ -227,8 +227,8 @@ char *write(char *out, const QByteArray &bytes, Kernel kernel)
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     const size_t size = static_cast<size_t>(bytes.size());
     size_t done = 0;
-#if DODAZEV_BASE64_AVX2
-    if (kernel == Kernel::Avx2)
+#ifdef DODAZEV_BASE64_AVX2
+    if (kernel == Kernel::Avx2 && hasAvx2())
         done = encodeAvx2(in, size, out);
 #else
     Q_UNUSED(kernel);
@@ -261,8 +261,8 @@ std::optional<QByteArray> decode(std::string_view text, Kernel kernel)
     // The characters of the groups without padding.
     size_t plain = text.size() - (padding ? 4 : 0);
     bool valid = true;
-#if DODAZEV_BASE64_AVX2
-    if (kernel == Kernel::Avx2) {
+#ifdef DODAZEV_BASE64_AVX2
+    if (kernel == Kernel::Avx2 && hasAvx2()) {
         const size_t done = decodeAvx2(in, plain, out, valid);
         in += done;
         plain -= done;

@@ -8,8 +8,9 @@
 #include <string_view>
 
 // Base64 of the data file's binary values (bookmarks, image icons): standard
-// alphabet, "=" padding, no line breaks. Reading is strict: length a multiple
-// of four, padding only at the end.
+// alphabet, "=" padding, no line breaks. Reading is strict about the text
+// (length a multiple of four, padding only at the end) but, like most readers,
+// does not look at the unused bits of a padded last group ("QR==" reads as "A").
 //
 // A library holds megabytes of it, so long runs go through the processor's
 // vector instructions where it has them; every kernel gives the same bytes.
@@ -25,7 +26,8 @@ enum class Kernel {
     Avx2,     // 32 characters a step
 };
 
-// The kernels this processor can run, the portable one first.
+// The kernels this processor can run, the portable one first. Asking for one
+// it cannot run gives the portable one.
 QList<Kernel> kernels();
 // The fastest of them.
 Kernel best();

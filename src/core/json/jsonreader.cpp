@@ -51,7 +51,13 @@ quint64 hashText(std::string_view text)
     for (; i < text.size(); ++i)
         rest = rest << 8 | static_cast<unsigned char>(text[i]);
     hash = (hash ^ rest) * multiplier;
-    return hash ^ hash >> 32;
+    // A multiplication only carries bits upwards; the slot is taken from the
+    // low bits, so every bit is mixed down into them.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ hash >> 33;
 }
 
 QString quoted(std::string_view text)

@@ -188,14 +188,12 @@ void JsonWriter::appendEscaped(QStringView text)
             case u'\b': *out++ = '\\', *out++ = 'b'; break;
             case u'\f': *out++ = '\\', *out++ = 'f'; break;
             default:
-                if (c < 0x20) {
-                    std::memcpy(out, "\\u00", 4);
-                    out[4] = hex[c >> 4];
-                    out[5] = hex[c & 0xF];
-                    out += 6;
-                } else {
-                    *out++ = static_cast<char>(c);
-                }
+                // Every other ASCII unit is plain and was copied above: this
+                // is a control character.
+                std::memcpy(out, "\\u00", 4);
+                out[4] = hex[c >> 4];
+                out[5] = hex[c & 0xF];
+                out += 6;
             }
             continue;
         }
