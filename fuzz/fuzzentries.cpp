@@ -3,6 +3,7 @@
 #include "core/destinations/destinationparser.h"
 #include "core/destinations/directurlresolver.h"
 #include "core/destinations/searchengineresolver.h"
+#include "core/json/base64.h"
 #include "core/json/jsoncodec.h"
 #include "core/ports/bookmarks.h"
 #include "core/ports/loginitems.h"
@@ -134,6 +135,30 @@ QString shortcutRecord(QByteArrayView input)
         return u"a shortcut record that was read cannot be read back: "_s + again.error();
     if (*again != *decoded)
         return u"a shortcut record read back differs from the one written"_s;
+    return {};
+}
+
+QString base64Text(QByteArrayView input)
+{
+    const std::string_view text(input.data(), static_cast<size_t>(input.size()));
+    const QList<Base64::Kernel> kernels = Base64::kernels();
+    const auto read = Base64::decode(text, Base64::Kernel::Portable);
+    for (const Base64::Kernel kernel : kernels) {
+        if (Base64::decode(text, kernel) != read)
+            return u"the kernels read the same text differently"_s;
+    }
+    if (!read)
+        return {};
+    std::string written;
+    Base64::append(written, *read, Base64::Kernel::Portable);
+    for (const Base64::Kernel kernel : kernels) {
+        std::string again;
+        Base64::append(again, *read, kernel);
+        if (again != written)
+            return u"the kernels write the same bytes differently"_s;
+        if (Base64::decode(again, kernel) != read)
+            return u"written bytes read back differently"_s;
+    }
     return {};
 }
 

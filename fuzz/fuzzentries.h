@@ -25,4 +25,9 @@ QString destinations(QByteArrayView input);
 // A stored shortcut record: decoding, its labels, and writing it back.
 QString shortcutRecord(QByteArrayView input);
 
+// Base64 text, as the data file holds bookmarks and icons: every kernel the
+// processor has reads it alike, and what it reads is written alike by each and
+// reads back.
+QString base64Text(QByteArrayView input);
+
 } // namespace FuzzEntries

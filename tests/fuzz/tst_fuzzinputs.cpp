@@ -18,7 +18,7 @@ private Q_SLOTS:
     {
         const QDir root(QStringLiteral(FUZZ_DIR));
         for (const QString &harness :
-             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s})
+             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s, u"base64"_s})
             QVERIFY2(!QDir(root.filePath(u"corpus/"_s + harness)).isEmpty(QDir::Files),
                      qPrintable(harness));
     }
@@ -29,7 +29,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         const QDir root(QStringLiteral(FUZZ_DIR));
         for (const QString &harness :
-             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s}) {
+             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s, u"base64"_s}) {
             for (const QString &kind : {u"corpus"_s, u"regressions"_s}) {
                 const QDir folder(root.filePath(kind + u'/' + harness));
                 for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
@@ -49,6 +49,7 @@ private Q_SLOTS:
             {u"preferences"_s, FuzzEntries::preferencesFile},
             {u"destinations"_s, FuzzEntries::destinations},
             {u"shortcut"_s, FuzzEntries::shortcutRecord},
+            {u"base64"_s, FuzzEntries::base64Text},
         };
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
