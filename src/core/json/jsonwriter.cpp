@@ -67,13 +67,17 @@ JsonWriter::JsonWriter(JsonBuffer &out, Layout layout)
     m_out.clear();
 }
 
-void JsonWriter::newline()
+void JsonWriter::newline(bool comma)
 {
+    // The comma, the line break and the indent in one step.
     const size_t indent = m_hasElements.size() * 2;
-    char *out = m_out.reserve(indent + 1);
-    *out = '\n';
-    std::memset(out + 1, ' ', indent);
-    m_out.commit(indent + 1);
+    char *const start = m_out.reserve(indent + 2);
+    char *out = start;
+    if (comma)
+        *out++ = ',';
+    *out++ = '\n';
+    std::memset(out, ' ', indent);
+    m_out.commit(static_cast<size_t>(out - start) + indent);
 }
 
 void JsonWriter::beforeValue()
@@ -91,15 +95,7 @@ void JsonWriter::beforeValue()
             put(',');
         return;
     }
-    // The comma, the line break and the indent in one step.
-    const size_t indent = m_hasElements.size() * 2;
-    char *const start = m_out.reserve(indent + 2);
-    char *out = start;
-    if (comma)
-        *out++ = ',';
-    *out++ = '\n';
-    std::memset(out, ' ', indent);
-    m_out.commit(static_cast<size_t>(out - start) + indent);
+    newline(comma);
 }
 
 void JsonWriter::beginObject()
@@ -114,7 +110,7 @@ void JsonWriter::endObject()
     const bool hadElements = m_hasElements.back() != 0;
     m_hasElements.pop_back();
     if (hadElements && m_layout == Layout::Pretty)
-        newline();
+        newline(false);
     put('}');
 }
 

@@ -54,7 +54,8 @@ private:
     void put(char c) { m_out.append(c); }
     void put(std::string_view text) { m_out.append(text); }
     void beforeValue();
-    void newline();
+    // A line break and the current indent, after a comma when `comma`.
+    void newline(bool comma);
     void appendEscaped(QStringView text);
     void fail(const QString &message);
 
