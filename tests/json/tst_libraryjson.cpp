@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,10 @@ private Q_SLOTS:
     void refusesToWriteWhatCannotBeRead_data();
     void refusesToWriteWhatCannotBeRead();
     void codecIsReusable();
+    void piecesMakeTheWholeDocument_data();
+    void piecesMakeTheWholeDocument();
+    void refusedPieceStopsTheWriting();
+    void valueThatCannotBeWrittenIsNotHandedOver();
     void recurringTextsReadBackEach();
     void poolSharesEachText();
     void deleteItems_data();
@@ -418,6 +423,104 @@ void TestLibraryJson::codecIsReusable()
     const QByteArray smallJson = codec.encodeLibrary(VantleLibrary{})->toByteArray();
     QVERIFY(smallJson.size() < 200);
     QCOMPARE(codec.decodeLibrary(smallJson)->items.size(), 0);
+}
+
+namespace {
+
+// A library whose items and deletion records are many and hold characters of
+// every UTF-8 length, so that pieces cut anywhere inside one would show.
+VantleLibrary largeLibrary()
+{
+    VantleLibrary library = sampleLibrary();
+    for (int i = 10; i < 60; ++i) {
+        Vantle v = item(i);
+        v.name = u"Café ☕ \U0001D11E %1"_s.arg(i);
+        v.notes = QString(i * 7, QChar(0x00E9));
+        library.items.append(v);
+        library.deleted.insert(uuid(1000 + i), utc("2024-04-01T00:00:00Z"));
+    }
+    return library;
+}
+
+bool isWholeText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+}
+
+} // namespace
+
+void TestLibraryJson::piecesMakeTheWholeDocument_data()
+{
+    QTest::addColumn<JsonCodec::Layout>("layout");
+    QTest::addColumn<qint64>("pieceSize");
+    QTest::addColumn<int>("leastPieces");
+
+    // At least one piece for every item and every deletion record.
+    QTest::newRow("a piece at every place") << JsonCodec::Layout::Pretty << qint64(1) << 100;
+    QTest::newRow("several items a piece") << JsonCodec::Layout::Pretty << qint64(1500) << 4;
+    QTest::newRow("compact") << JsonCodec::Layout::Compact << qint64(700) << 4;
+    QTest::newRow("larger than the document")
+        << JsonCodec::Layout::Pretty << (qint64(1) << 30) << 1;
+}
+
+void TestLibraryJson::piecesMakeTheWholeDocument()
+{
+    QFETCH(JsonCodec::Layout, layout);
+    QFETCH(qint64, pieceSize);
+    QFETCH(int, leastPieces);
+    const VantleLibrary library = largeLibrary();
+    JsonCodec codec;
+    QList<QByteArray> pieces;
+    const auto error =
+        codec.encodeLibrary(library, layout, size_t(pieceSize), [&pieces](QByteArrayView piece) {
+            pieces << piece.toByteArray();
+            return true;
+        });
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QVERIFY2(pieces.size() >= leastPieces, qPrintable(QString::number(pieces.size())));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        // Only the last piece may be short, and no piece cuts a character.
+        QVERIFY2(i == pieces.size() - 1 || pieces[i].size() >= pieceSize, pieces[i].constData());
+        QVERIFY2(isWholeText(pieces[i]), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(pieces.join(), encode(library, layout));
+    QCOMPARE(*decode(pieces.join()), library);
+}
+
+void TestLibraryJson::refusedPieceStopsTheWriting()
+{
+    JsonCodec codec;
+    int offered = 0;
+    const auto error = codec.encodeLibrary(largeLibrary(), JsonCodec::Layout::Pretty, 1,
+                                           [&offered](QByteArrayView) {
+                                               ++offered;
+                                               return offered < 3;
+                                           });
+    QVERIFY(error);
+    QVERIFY2(error->startsWith(u"The library cannot be written"_s), qPrintable(*error));
+    QCOMPARE(offered, 3);
+}
+
+void TestLibraryJson::valueThatCannotBeWrittenIsNotHandedOver()
+{
+    // An item in the middle whose date cannot be written: the pieces stop
+    // before it, and the writer's error is the one given.
+    VantleLibrary library = largeLibrary();
+    library.items[30].modifiedAt = QDateTime();
+    JsonCodec codec;
+    QByteArray handedOver;
+    const auto error = codec.encodeLibrary(library, JsonCodec::Layout::Pretty, 1,
+                                           [&handedOver](QByteArrayView piece) {
+                                               handedOver += piece.toByteArray();
+                                               return true;
+                                           });
+    QVERIFY(error);
+    QVERIFY2(error->contains(u"date"_s), qPrintable(*error));
+    QVERIFY(handedOver.contains(library.items[29].name.toUtf8()));
+    QVERIFY(!handedOver.contains(library.items[30].name.toUtf8()));
+    QVERIFY(!handedOver.contains(library.items[31].name.toUtf8()));
 }
 
 void TestLibraryJson::recurringTextsReadBackEach()

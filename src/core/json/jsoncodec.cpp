@@ -3,6 +3,7 @@
 #include "core/json/recordjson.h"
 
 #include <cstring>
+#include <limits>
 #include <simdjson.h>
 
 using namespace Qt::StringLiterals;
@@ -118,17 +119,45 @@ Result<SyncedSettings> JsonCodec::decodeSyncedSettings(QByteArrayView json)
 
 Result<QByteArrayView> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout)
 {
+    // One piece, the whole document: handing it over leaves it in the buffer.
+    QByteArrayView whole;
+    const auto error = encodeLibrary(library, layout, std::numeric_limits<size_t>::max(),
+                                     [&whole](QByteArrayView piece) {
+                                         whole = piece;
+                                         return true;
+                                     });
+    if (error)
+        return Result<QByteArrayView>::failure(*error);
+    return whole;
+}
+
+std::optional<QString> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout,
+                                                size_t pieceSize, const Sink &sink)
+{
     JsonWriter writer(m_output, layout);
+    bool invalidText = false;
+    writer.setDrain(pieceSize, [&](std::string_view piece) {
+        // A value that could not be written spoils the document: nothing more
+        // of it goes out.
+        if (!writer.ok())
+            return false;
+        // The writer never produces invalid UTF-8; this guards the file against
+        // a fault in it all the same, since the output replaces the user's data.
+        if (!simdjson::validate_utf8(piece.data(), piece.size())) {
+            invalidText = true;
+            return false;
+        }
+        return sink(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+    });
     RecordJson::write(writer, library);
+    const bool handedOver = writer.drain();
     if (!writer.ok())
-        return Result<QByteArrayView>::failure(u"The library cannot be written: "_s +
-                                               writer.error() + u'.');
-    // The writer never produces invalid UTF-8; this guards the file against a
-    // fault in it all the same, since the output replaces the user's data.
-    if (!simdjson::validate_utf8(m_output.data(), m_output.size()))
-        return Result<QByteArrayView>::failure(
-            u"The library cannot be written: the text is not valid UTF-8."_s);
-    return m_output.view();
+        return u"The library cannot be written: "_s + writer.error() + u'.';
+    if (invalidText)
+        return u"The library cannot be written: the text is not valid UTF-8."_s;
+    if (!handedOver)
+        return u"The library cannot be written: its bytes were not taken."_s;
+    return std::nullopt;
 }
 
 QByteArray JsonCodec::encode(const Vantle &vantle, Layout layout)

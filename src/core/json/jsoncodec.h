@@ -8,7 +8,9 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace simdjson::dom {
 class parser;
@@ -42,6 +44,14 @@ public:
     // The bytes stay valid until the next call on this codec.
     Result<QByteArrayView> encodeLibrary(const VantleLibrary &library,
                                          Layout layout = Layout::Pretty);
+    // Takes the next piece of a document; false to stop.
+    using Sink = std::function<bool(QByteArrayView)>;
+    // Writes the library to `sink` in pieces of at least `pieceSize` bytes
+    // (the last may be smaller), each whole UTF-8 text, without ever holding
+    // all of it. None on success, else the error; a sink that refuses a piece
+    // is given no more.
+    std::optional<QString> encodeLibrary(const VantleLibrary &library, Layout layout,
+                                         size_t pieceSize, const Sink &sink);
 
     Result<Vantle> decodeVantle(QByteArrayView json);
     Result<KeyboardShortcut> decodeKeyboardShortcut(QByteArrayView json);

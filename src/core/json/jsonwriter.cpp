@@ -67,6 +67,22 @@ JsonWriter::JsonWriter(JsonBuffer &out, Layout layout)
     m_out.clear();
 }
 
+void JsonWriter::setDrain(size_t pieceSize, Drain drain)
+{
+    m_pieceSize = pieceSize;
+    m_drain = std::move(drain);
+}
+
+bool JsonWriter::drain()
+{
+    if (!m_drain)
+        return true; // nowhere to hand the bytes to: they stay
+    if (!m_drainRefused && !m_drain(m_out.text()))
+        m_drainRefused = true;
+    m_out.clear();
+    return !m_drainRefused;
+}
+
 void JsonWriter::newline(bool comma)
 {
     // The comma, the line break and the indent in one step.

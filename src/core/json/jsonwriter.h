@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QUuid>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,21 @@ public:
     void uuid(const QUuid &id);
     void base64(const QByteArray &bytes);
 
+    // Hands the bytes written so far to `drain`, and empties the buffer, at each
+    // place marked with `mayDrain` where there are at least `pieceSize` of
+    // them; `drain()` hands over the rest. Once `drain` returns false it is not
+    // called again, and what is written after is dropped.
+    using Drain = std::function<bool(std::string_view)>;
+    void setDrain(size_t pieceSize, Drain drain);
+    // A place between two values: the bytes so far are whole characters.
+    void mayDrain()
+    {
+        if (m_drain && m_out.size() >= m_pieceSize)
+            drain();
+    }
+    // False when the drain refused this piece or an earlier one.
+    bool drain();
+
     // False once a value could not be written faithfully: an invalid date or a
     // number that is not finite. The output is then unusable.
     bool ok() const { return m_error.isEmpty(); }
@@ -65,5 +81,8 @@ private:
     // a vector<bool>, whose bits are slower to reach on every value).
     std::vector<unsigned char> m_hasElements;
     bool m_afterKey = false;
+    Drain m_drain;
+    size_t m_pieceSize = 0;
+    bool m_drainRefused = false;
     QString m_error;
 };

@@ -29,12 +29,15 @@ void write(JsonWriter &writer, const VantleLibrary &library)
     for (const QUuid &id : std::as_const(deletedIds)) {
         writer.uuid(id);
         writer.date(library.deleted.value(id));
+        writer.mayDrain();
     }
     writer.endArray();
     writer.key("items");
     writer.beginArray();
-    for (const Vantle &item : library.items)
+    for (const Vantle &item : library.items) {
         write(writer, item);
+        writer.mayDrain();
+    }
     writer.endArray();
     writer.key("savedAt");
     writer.date(library.savedAt);

@@ -20,6 +20,9 @@ namespace {
 // Far beyond any library (100,000 Vantles take about 120 MB): a larger file is
 // not read into memory.
 constexpr qint64 maximumDataFileSize = qint64(1) << 30;
+// The pieces a save writes while it encodes the rest: few enough system calls,
+// and the disk starts early.
+constexpr size_t savePieceSize = size_t(1) << 20;
 // How long a save waits for another program's save of the same file.
 constexpr std::chrono::milliseconds lockPatience{2000};
 
@@ -111,10 +114,12 @@ std::optional<QString> LibraryFile::write(const QString &path, const VantleLibra
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return u"The folder “%1” could not be created."_s.arg(folder);
-    const auto bytes = m_codec.encodeLibrary(library);
-    if (!bytes)
-        return bytes.error();
-    return AtomicFile::write(path, *bytes, written);
+    return AtomicFile::write(
+        path,
+        [&](const AtomicFile::Sink &sink) {
+            return m_codec.encodeLibrary(library, JsonCodec::Layout::Pretty, savePieceSize, sink);
+        },
+        written);
 }
 
 LibraryFile::Outcome LibraryFile::run(Job job)

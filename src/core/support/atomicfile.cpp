@@ -152,6 +152,17 @@ std::optional<QString> refusal(const QString &path)
 
 std::optional<QString> write(const QString &path, QByteArrayView bytes, Written *written)
 {
+    return write(
+        path,
+        [bytes](const Sink &sink) -> std::optional<QString> {
+            sink(bytes);
+            return std::nullopt;
+        },
+        written);
+}
+
+std::optional<QString> write(const QString &path, const Producer &produce, Written *written)
+{
     const QString target = resolvedPath(path);
     if (auto refused = refusalOfTarget(target))
         return refused;
@@ -166,19 +177,35 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes, Written 
         ::close(fd);
         ::unlink(temporary.constData());
     };
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t count = ::write(fd, data, static_cast<size_t>(left));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const QString error = systemError(u"Could not write"_s, target);
-            cleanUp();
-            return error;
+    off_t offset = 0;
+    std::optional<QString> writeError;
+    const Sink sink = [&](QByteArrayView piece) {
+        if (writeError)
+            return false;
+        const char *data = piece.data();
+        qsizetype left = piece.size();
+        while (left > 0) {
+            const ssize_t count = ::write(fd, data, static_cast<size_t>(left));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                writeError = systemError(u"Could not write"_s, target);
+                return false;
+            }
+            data += count;
+            left -= count;
         }
-        data += count;
-        left -= count;
+        // Starts the disk on this piece now rather than at the fsync below,
+        // which then waits only for what is left. Only a head start: where the
+        // file system ignores it, the fsync does all the work as before.
+        ::sync_file_range(fd, offset, piece.size(), SYNC_FILE_RANGE_WRITE);
+        offset += piece.size();
+        return true;
+    };
+    const std::optional<QString> produceError = produce(sink);
+    if (writeError || produceError) {
+        cleanUp();
+        return writeError ? writeError : produceError;
     }
     const QByteArray encodedTarget = QFile::encodeName(target);
     // Keep the permissions of the file being replaced (a new file gets 0644).

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -45,6 +46,19 @@ struct Written {
 // None on success, else what went wrong, for the user. `written`, when given,
 // receives the identity of the new file.
 std::optional<QString> write(const QString &path, QByteArrayView bytes, Written *written = nullptr);
+
+// Takes the next piece of the file; false when it could not be written, after
+// which the producer should stop.
+using Sink = std::function<bool(QByteArrayView)>;
+// Makes the file's bytes and hands them to the sink piece by piece; none when
+// all were made, else why not, for the user.
+using Producer = std::function<std::optional<QString>(const Sink &)>;
+
+// As above, with bytes that are written while they are made: each piece goes
+// to the disk at once, so that the disk works on the first pieces while the
+// producer makes the next ones. Nothing is replaced when the producer fails.
+std::optional<QString> write(const QString &path, const Producer &produce,
+                             Written *written = nullptr);
 
 // The file a write to `path` replaces: `path` with its symbolic links followed,
 // also when the last one leads nowhere yet.

@@ -1,0 +1,141 @@
+#include "core/support/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file in `folder`, hidden ones (a write's temporary file) included.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+enum class Failure { ProducerFails, DiskTakesNoMore };
+
+} // namespace
+
+class TestAtomicFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void piecesBecomeTheFile_data();
+    void piecesBecomeTheFile();
+    void failedWriteKeepsTheFile_data();
+    void failedWriteKeepsTheFile();
+};
+
+void TestAtomicFile::piecesBecomeTheFile_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+
+    QTest::newRow("no piece") << QList<QByteArray>{};
+    QTest::newRow("one piece") << QList<QByteArray>{"{\"version\" : 1}"};
+    QTest::newRow("several pieces")
+        << QList<QByteArray>{"first ", "second ", QByteArray(300000, 'x'), " last"};
+    QTest::newRow("empty pieces among others") << QList<QByteArray>{"", "a", "", "b", ""};
+}
+
+void TestAtomicFile::piecesBecomeTheFile()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Dodazev.json"_s);
+    QVERIFY(AtomicFile::write(path, "old contents") == std::nullopt);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    QList<bool> taken;
+    AtomicFile::Written written;
+    const auto error = AtomicFile::write(
+        path,
+        [&](const AtomicFile::Sink &sink) -> std::optional<QString> {
+            for (const QByteArray &piece : std::as_const(pieces))
+                taken << sink(piece);
+            return std::nullopt;
+        },
+        &written);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(taken, QList<bool>(pieces.size(), true));
+    QCOMPARE(contents(path), pieces.join());
+    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QCOMPARE(written.info.st_ino, info.st_ino);
+}
+
+void TestAtomicFile::failedWriteKeepsTheFile_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("error");
+    // What the sink said to each of three pieces of 3,000 bytes.
+    QTest::addColumn<QList<bool>>("taken");
+
+    QTest::newRow("the producer fails after its pieces")
+        << Failure::ProducerFails << u"The library cannot be written: it went wrong."_s
+        << QList<bool>{true, true, true};
+    // The file may grow to 4,096 bytes: the second piece goes in part, and
+    // the disk's refusal is the error given, not the producer's answer.
+    QTest::newRow("the disk takes no more")
+        << Failure::DiskTakesNoMore << u"Could not write"_s << QList<bool>{true, false, false};
+}
+
+void TestAtomicFile::failedWriteKeepsTheFile()
+{
+    QFETCH(Failure, failure);
+    QFETCH(QString, error);
+    QFETCH(QList<bool>, taken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Dodazev.json"_s);
+    QVERIFY(AtomicFile::write(path, "old contents") == std::nullopt);
+
+    // A file size limit makes the kernel refuse writes past it; the signal it
+    // also sends would end the test.
+    struct rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previousHandler);
+    });
+    if (failure == Failure::DiskTakesNoMore) {
+        struct rlimit small = limit;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+
+    QList<bool> answers;
+    const auto result =
+        AtomicFile::write(path, [&](const AtomicFile::Sink &sink) -> std::optional<QString> {
+            for (int i = 0; i < 3; ++i)
+                answers << sink(QByteArray(3000, char('a' + i)));
+            if (failure == Failure::ProducerFails)
+                return u"The library cannot be written: it went wrong."_s;
+            return u"The library cannot be written: its bytes were not taken."_s;
+        });
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+
+    QVERIFY(result);
+    QVERIFY2(result->startsWith(error), qPrintable(*result));
+    QCOMPARE(answers, taken);
+    QCOMPARE(contents(path), "old contents"_ba);
+    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
