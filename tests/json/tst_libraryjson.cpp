@@ -408,6 +408,18 @@ void TestLibraryJson::refusesToWriteWhatCannotBeRead()
     const auto bytes = codec.encodeLibrary(library);
     QVERIFY(!bytes.ok());
     QVERIFY2(bytes.error().contains(message), qPrintable(bytes.error()));
+
+    // In pieces too, with the value after the last item: its piece is held back.
+    QByteArray handedOver;
+    const auto error = codec.encodeLibrary(library, JsonCodec::Layout::Pretty, 1,
+                                           [&handedOver](QByteArrayView piece) {
+                                               handedOver += piece.toByteArray();
+                                               return true;
+                                           });
+    QVERIFY(error);
+    QVERIFY2(error->contains(message), qPrintable(*error));
+    QVERIFY(handedOver.contains(library.items.last().name.toUtf8()));
+    QVERIFY(!handedOver.contains("savedAt"));
 }
 
 void TestLibraryJson::codecIsReusable()

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void piecesBecomeTheFile();
     void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
+    void producerThatThrowsLeavesNothingBehind();
 };
 
 void TestAtomicFile::piecesBecomeTheFile_data()
@@ -82,22 +84,29 @@ void TestAtomicFile::piecesBecomeTheFile()
 void TestAtomicFile::failedWriteKeepsTheFile_data()
 {
     QTest::addColumn<Failure>("failure");
+    // What the producer answers at its end; none for success.
+    QTest::addColumn<QString>("producerError");
     QTest::addColumn<QString>("error");
     // What the sink said to each of three pieces of 3,000 bytes.
     QTest::addColumn<QList<bool>>("taken");
 
+    const QString wrong = u"The library cannot be written: it went wrong."_s;
     QTest::newRow("the producer fails after its pieces")
-        << Failure::ProducerFails << u"The library cannot be written: it went wrong."_s
-        << QList<bool>{true, true, true};
+        << Failure::ProducerFails << wrong << wrong << QList<bool>{true, true, true};
     // The file may grow to 4,096 bytes: the second piece goes in part, and
-    // the disk's refusal is the error given, not the producer's answer.
+    // the disk's refusal is the error given, whatever the producer answers.
     QTest::newRow("the disk takes no more")
-        << Failure::DiskTakesNoMore << u"Could not write"_s << QList<bool>{true, false, false};
+        << Failure::DiskTakesNoMore << wrong << u"Could not write"_s
+        << QList<bool>{true, false, false};
+    QTest::newRow("the disk takes no more, the producer carries on")
+        << Failure::DiskTakesNoMore << QString() << u"Could not write"_s
+        << QList<bool>{true, false, false};
 }
 
 void TestAtomicFile::failedWriteKeepsTheFile()
 {
     QFETCH(Failure, failure);
+    QFETCH(QString, producerError);
     QFETCH(QString, error);
     QFETCH(QList<bool>, taken);
     QTemporaryDir dir;
@@ -109,6 +118,7 @@ void TestAtomicFile::failedWriteKeepsTheFile()
     struct rlimit limit {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(previousHandler != SIG_ERR);
     const auto restore = qScopeGuard([&] {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, previousHandler);
@@ -124,15 +134,34 @@ void TestAtomicFile::failedWriteKeepsTheFile()
         AtomicFile::write(path, [&](const AtomicFile::Sink &sink) -> std::optional<QString> {
             for (int i = 0; i < 3; ++i)
                 answers << sink(QByteArray(3000, char('a' + i)));
-            if (failure == Failure::ProducerFails)
-                return u"The library cannot be written: it went wrong."_s;
-            return u"The library cannot be written: its bytes were not taken."_s;
+            if (producerError.isEmpty())
+                return std::nullopt;
+            return producerError;
         });
     ::setrlimit(RLIMIT_FSIZE, &limit);
 
     QVERIFY(result);
     QVERIFY2(result->startsWith(error), qPrintable(*result));
     QCOMPARE(answers, taken);
+    QCOMPARE(contents(path), "old contents"_ba);
+    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+}
+
+void TestAtomicFile::producerThatThrowsLeavesNothingBehind()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Dodazev.json"_s);
+    QVERIFY(AtomicFile::write(path, "old contents") == std::nullopt);
+    bool thrown = false;
+    try {
+        AtomicFile::write(path, [](const AtomicFile::Sink &sink) -> std::optional<QString> {
+            sink("a first piece");
+            throw std::bad_alloc();
+        });
+    } catch (const std::bad_alloc &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
     QCOMPARE(contents(path), "old contents"_ba);
     QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
 }

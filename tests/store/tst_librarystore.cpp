@@ -119,6 +119,7 @@ private Q_SLOTS:
     void removedBookmarkedFileFallsBackToDefault();
     void saveWhileApplyingSettingsDoesNothing();
     void writeFailureIsShownAndKeepsTheChange();
+    void valueThatCannotBeWrittenKeepsTheFile();
     void changesMadeWhileTheFileIsWorkedOnAreKept_data();
     void changesMadeWhileTheFileIsWorkedOnAreKept();
     void savesAskedForDuringASaveAreCoalesced();
@@ -809,6 +810,37 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QCOMPARE(f.fileLibrary().items.size(), 2);
+}
+
+void TestLibraryStore::valueThatCannotBeWrittenKeepsTheFile()
+{
+    // The file is written while it is encoded: the pieces before an item that
+    // cannot be written are in the new file already, and the file on disk
+    // stays as it was all the same.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Dodazev.json"_s);
+    VantleLibrary library{.savedAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)};
+    for (int i = 0; i < 3000; ++i) {
+        Vantle v = vantle(u"Item %1"_s.arg(i), library.savedAt);
+        v.notes = QString(1000, u'n');
+        library.items << v;
+    }
+    InodeBookmarks bookmarks;
+    LibraryFile file(bookmarks);
+    QCOMPARE(file.write(path, library), std::nullopt);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+    QVERIFY(before.size() > 3'000'000);
+
+    library.items[2500].modifiedAt = QDateTime();
+    const auto error = file.write(path, library);
+    QVERIFY(error);
+    QVERIFY2(error->contains(u"date"_s), qPrintable(*error));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), before);
+    QCOMPARE(dataFolderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 
 void TestLibraryStore::changesMadeWhileTheFileIsWorkedOnAreKept_data()

@@ -3,7 +3,6 @@
 #include "core/json/recordjson.h"
 
 #include <cstring>
-#include <limits>
 #include <simdjson.h>
 
 using namespace Qt::StringLiterals;
@@ -117,46 +116,47 @@ Result<SyncedSettings> JsonCodec::decodeSyncedSettings(QByteArrayView json)
     return decode<SyncedSettings>(json, RecordJson::readSyncedSettings);
 }
 
+bool JsonCodec::isValidText(std::string_view text)
+{
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
+std::optional<QString> JsonCodec::checkWritten(const JsonWriter &writer, bool validText)
+{
+    if (!writer.ok())
+        return u"The library cannot be written: "_s + writer.error() + u'.';
+    // The writer never produces invalid UTF-8; this guards the file against a
+    // fault in it all the same, since the output replaces the user's data.
+    if (!validText)
+        return u"The library cannot be written: the text is not valid UTF-8."_s;
+    return std::nullopt;
+}
+
 Result<QByteArrayView> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout)
 {
-    // One piece, the whole document: handing it over leaves it in the buffer.
-    QByteArrayView whole;
-    const auto error = encodeLibrary(library, layout, std::numeric_limits<size_t>::max(),
-                                     [&whole](QByteArrayView piece) {
-                                         whole = piece;
-                                         return true;
-                                     });
-    if (error)
+    JsonWriter writer(m_output, layout);
+    RecordJson::write(writer, library);
+    if (const auto error = checkWritten(writer, isValidText(m_output.text())))
         return Result<QByteArrayView>::failure(*error);
-    return whole;
+    return m_output.view();
 }
 
 std::optional<QString> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout,
                                                 size_t pieceSize, const Sink &sink)
 {
     JsonWriter writer(m_output, layout);
-    bool invalidText = false;
+    bool validText = true;
     writer.setDrain(pieceSize, [&](std::string_view piece) {
-        // A value that could not be written spoils the document: nothing more
-        // of it goes out.
-        if (!writer.ok())
-            return false;
-        // The writer never produces invalid UTF-8; this guards the file against
-        // a fault in it all the same, since the output replaces the user's data.
-        if (!simdjson::validate_utf8(piece.data(), piece.size())) {
-            invalidText = true;
-            return false;
-        }
-        return sink(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+        validText = isValidText(piece);
+        return validText &&
+               sink(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
     });
     RecordJson::write(writer, library);
     const bool handedOver = writer.drain();
-    if (!writer.ok())
-        return u"The library cannot be written: "_s + writer.error() + u'.';
-    if (invalidText)
-        return u"The library cannot be written: the text is not valid UTF-8."_s;
+    if (auto error = checkWritten(writer, validText))
+        return error;
     if (!handedOver)
-        return u"The library cannot be written: its bytes were not taken."_s;
+        return u"The library cannot be written: writing it was stopped."_s;
     return std::nullopt;
 }
 

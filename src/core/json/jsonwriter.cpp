@@ -75,12 +75,12 @@ void JsonWriter::setDrain(size_t pieceSize, Drain drain)
 
 bool JsonWriter::drain()
 {
-    if (!m_drain)
-        return true; // nowhere to hand the bytes to: they stay
-    if (!m_drainRefused && !m_drain(m_out.text()))
-        m_drainRefused = true;
+    // A value that could not be written spoils the document: none of it goes
+    // out after that.
+    if (!m_stopped && (!ok() || !m_drain(m_out.text())))
+        m_stopped = true;
     m_out.clear();
-    return !m_drainRefused;
+    return !m_stopped;
 }
 
 void JsonWriter::newline(bool comma)

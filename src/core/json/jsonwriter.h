@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -48,17 +49,21 @@ public:
 
     // Hands the bytes written so far to `drain`, and empties the buffer, at each
     // place marked with `mayDrain` where there are at least `pieceSize` of
-    // them; `drain()` hands over the rest. Once `drain` returns false it is not
-    // called again, and what is written after is dropped.
+    // them; `drain()` hands over the rest. Nothing more is handed over once
+    // `drain` returns false or a value could not be written (see ok()): what is
+    // written after is dropped.
     using Drain = std::function<bool(std::string_view)>;
     void setDrain(size_t pieceSize, Drain drain);
-    // A place between two values: the bytes so far are whole characters.
-    void mayDrain()
+    // A place between two values, where the bytes so far are whole characters.
+    // False once nothing more is handed over: the caller may stop writing.
+    bool mayDrain()
     {
-        if (m_drain && m_out.size() >= m_pieceSize)
-            drain();
+        if (m_out.size() >= m_pieceSize)
+            return drain();
+        return !m_stopped;
     }
-    // False when the drain refused this piece or an earlier one.
+    // False when this piece or an earlier one was not handed over. Only with a
+    // drain set.
     bool drain();
 
     // False once a value could not be written faithfully: an invalid date or a
@@ -82,7 +87,8 @@ private:
     std::vector<unsigned char> m_hasElements;
     bool m_afterKey = false;
     Drain m_drain;
-    size_t m_pieceSize = 0;
-    bool m_drainRefused = false;
+    // Without a drain, the whole document stays in the buffer.
+    size_t m_pieceSize = std::numeric_limits<size_t>::max();
+    bool m_stopped = false;
     QString m_error;
 };

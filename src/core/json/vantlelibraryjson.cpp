@@ -29,14 +29,16 @@ void write(JsonWriter &writer, const VantleLibrary &library)
     for (const QUuid &id : std::as_const(deletedIds)) {
         writer.uuid(id);
         writer.date(library.deleted.value(id));
-        writer.mayDrain();
+        if (!writer.mayDrain())
+            break;
     }
     writer.endArray();
     writer.key("items");
     writer.beginArray();
     for (const Vantle &item : library.items) {
         write(writer, item);
-        writer.mayDrain();
+        if (!writer.mayDrain())
+            break;
     }
     writer.endArray();
     writer.key("savedAt");

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -169,15 +170,23 @@ std::optional<QString> write(const QString &path, const Producer &produce, Writt
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return systemError(u"Could not create a file in"_s, folder);
+    // Whatever ends the write before the rename (an error, an exception from
+    // the producer), the temporary file goes with it.
+    bool renamed = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (fd >= 0)
+            ::close(fd);
+        if (!renamed)
+            ::unlink(temporary.constData());
+    });
 
-    const auto cleanUp = [&] {
-        ::close(fd);
-        ::unlink(temporary.constData());
-    };
-    off_t offset = 0;
+    static const off_t pageSize = off_t(::sysconf(_SC_PAGESIZE));
+    // Bytes in the file, and those the disk was started on.
+    off_t size = 0;
+    off_t started = 0;
     std::optional<QString> writeError;
     const Sink sink = [&](QByteArrayView piece) {
         if (writeError)
@@ -195,39 +204,35 @@ std::optional<QString> write(const QString &path, const Producer &produce, Writt
             data += count;
             left -= count;
         }
-        // Starts the disk on this piece now rather than at the fsync below,
-        // which then waits only for what is left. Only a head start: where the
-        // file system ignores it, the fsync does all the work as before.
-        ::sync_file_range(fd, offset, piece.size(), SYNC_FILE_RANGE_WRITE);
-        offset += piece.size();
+        size += piece.size();
+        // Starts the disk on the whole pages written so far rather than leaving
+        // everything to the fsync below, which then waits only for the rest.
+        // Only a head start: where the file system ignores it, the fsync does
+        // all the work as before. The last, partial page waits for the next
+        // piece, so that no page goes to the disk twice; and nothing here waits
+        // for the disk, so that a write error is left for the fsync to report.
+        const off_t whole = size - size % pageSize;
+        if (whole > started) {
+            ::sync_file_range(fd, started, whole - started, SYNC_FILE_RANGE_WRITE);
+            started = whole;
+        }
         return true;
     };
-    const std::optional<QString> produceError = produce(sink);
-    if (writeError || produceError) {
-        cleanUp();
+    if (std::optional<QString> produceError = produce(sink); writeError || produceError)
         return writeError ? writeError : produceError;
-    }
     const QByteArray encodedTarget = QFile::encodeName(target);
     // Keep the permissions of the file being replaced (a new file gets 0644).
     struct stat existing {};
     const mode_t mode =
         ::stat(encodedTarget.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
     struct stat identity {};
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &identity) != 0) {
-        const QString error = systemError(u"Could not write"_s, target);
-        cleanUp();
-        return error;
-    }
-    if (::close(fd) != 0) {
-        const QString error = systemError(u"Could not write"_s, target);
-        ::unlink(temporary.constData());
-        return error;
-    }
-    if (::rename(temporary.constData(), encodedTarget.constData()) != 0) {
-        const QString error = systemError(u"Could not replace"_s, target);
-        ::unlink(temporary.constData());
-        return error;
-    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &identity) != 0)
+        return systemError(u"Could not write"_s, target);
+    if (::close(std::exchange(fd, -1)) != 0)
+        return systemError(u"Could not write"_s, target);
+    if (::rename(temporary.constData(), encodedTarget.constData()) != 0)
+        return systemError(u"Could not replace"_s, target);
+    renamed = true;
     // The rename lives in the folder: flush it too.
     const int folderFd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
