@@ -107,6 +107,26 @@ QByteArray encode(const VantleLibrary &library,
     return bytes ? bytes->toByteArray() : QByteArray();
 }
 
+// A library written in pieces of at least `pieceSize` bytes: the error, and
+// every piece handed over.
+struct Pieces {
+    std::optional<QString> error;
+    QList<QByteArray> pieces;
+    QByteArray joined() const { return pieces.join(); }
+};
+
+Pieces encodeInPieces(const VantleLibrary &library, size_t pieceSize,
+                      JsonCodec::Layout layout = JsonCodec::Layout::Pretty)
+{
+    JsonCodec codec;
+    Pieces result;
+    result.error = codec.encodeLibrary(library, layout, pieceSize, [&result](QByteArrayView piece) {
+        result.pieces << piece.toByteArray();
+        return true;
+    });
+    return result;
+}
+
 QJsonObject toObject(const VantleLibrary &library)
 {
     return QJsonDocument::fromJson(encode(library)).object();
@@ -410,12 +430,9 @@ void TestLibraryJson::refusesToWriteWhatCannotBeRead()
     QVERIFY2(bytes.error().contains(message), qPrintable(bytes.error()));
 
     // In pieces too, with the value after the last item: its piece is held back.
-    QByteArray handedOver;
-    const auto error = codec.encodeLibrary(library, JsonCodec::Layout::Pretty, 1,
-                                           [&handedOver](QByteArrayView piece) {
-                                               handedOver += piece.toByteArray();
-                                               return true;
-                                           });
+    const Pieces written = encodeInPieces(library, 1);
+    const auto &error = written.error;
+    const QByteArray handedOver = written.joined();
     QVERIFY(error);
     QVERIFY2(error->contains(message), qPrintable(*error));
     QVERIFY(handedOver.contains(library.items.last().name.toUtf8()));
@@ -483,13 +500,9 @@ void TestLibraryJson::piecesMakeTheWholeDocument()
     QFETCH(qint64, pieceSize);
     QFETCH(int, leastPieces);
     const VantleLibrary library = largeLibrary();
-    JsonCodec codec;
-    QList<QByteArray> pieces;
-    const auto error =
-        codec.encodeLibrary(library, layout, size_t(pieceSize), [&pieces](QByteArrayView piece) {
-            pieces << piece.toByteArray();
-            return true;
-        });
+    const Pieces written = encodeInPieces(library, size_t(pieceSize), layout);
+    const auto &error = written.error;
+    const auto &pieces = written.pieces;
     QVERIFY2(!error, qPrintable(error.value_or(QString())));
     QVERIFY2(pieces.size() >= leastPieces, qPrintable(QString::number(pieces.size())));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -497,8 +510,8 @@ void TestLibraryJson::piecesMakeTheWholeDocument()
         QVERIFY2(i == pieces.size() - 1 || pieces[i].size() >= pieceSize, pieces[i].constData());
         QVERIFY2(isWholeText(pieces[i]), qPrintable(QString::number(i)));
     }
-    QCOMPARE(pieces.join(), encode(library, layout));
-    QCOMPARE(*decode(pieces.join()), library);
+    QCOMPARE(written.joined(), encode(library, layout));
+    QCOMPARE(*decode(written.joined()), library);
 }
 
 void TestLibraryJson::refusedPieceStopsTheWriting()
@@ -521,13 +534,9 @@ void TestLibraryJson::valueThatCannotBeWrittenIsNotHandedOver()
     // before it, and the writer's error is the one given.
     VantleLibrary library = largeLibrary();
     library.items[30].modifiedAt = QDateTime();
-    JsonCodec codec;
-    QByteArray handedOver;
-    const auto error = codec.encodeLibrary(library, JsonCodec::Layout::Pretty, 1,
-                                           [&handedOver](QByteArrayView piece) {
-                                               handedOver += piece.toByteArray();
-                                               return true;
-                                           });
+    const Pieces written = encodeInPieces(library, 1);
+    const auto &error = written.error;
+    const QByteArray handedOver = written.joined();
     QVERIFY(error);
     QVERIFY2(error->contains(u"date"_s), qPrintable(*error));
     QVERIFY(handedOver.contains(library.items[29].name.toUtf8()));

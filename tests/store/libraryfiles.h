@@ -11,6 +11,13 @@
 // Data files as another computer reads and writes them.
 namespace LibraryFiles {
 
+// A file's bytes; none when it cannot be read.
+inline QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The library in a file; version -1 when it cannot be read.
 inline VantleLibrary read(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "core/support/atomicfile.h"
+#include "store/libraryfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file in `folder`, hidden ones (a write's temporary file) included.
 QStringList filesIn(const QString &folder)
@@ -73,7 +68,7 @@ void TestAtomicFile::piecesBecomeTheFile()
         &written);
     QVERIFY2(!error, qPrintable(error.value_or(QString())));
     QCOMPARE(taken, QList<bool>(pieces.size(), true));
-    QCOMPARE(contents(path), pieces.join());
+    QCOMPARE(LibraryFiles::bytes(path), pieces.join());
     QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -143,7 +138,7 @@ void TestAtomicFile::failedWriteKeepsTheFile()
     QVERIFY(result);
     QVERIFY2(result->startsWith(error), qPrintable(*result));
     QCOMPARE(answers, taken);
-    QCOMPARE(contents(path), "old contents"_ba);
+    QCOMPARE(LibraryFiles::bytes(path), "old contents"_ba);
     QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 
@@ -162,7 +157,7 @@ void TestAtomicFile::producerThatThrowsLeavesNothingBehind()
         thrown = true;
     }
     QVERIFY(thrown);
-    QCOMPARE(contents(path), "old contents"_ba);
+    QCOMPARE(LibraryFiles::bytes(path), "old contents"_ba);
     QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 

@@ -828,18 +828,14 @@ void TestLibraryStore::valueThatCannotBeWrittenKeepsTheFile()
     InodeBookmarks bookmarks;
     LibraryFile file(bookmarks);
     QCOMPARE(file.write(path, library), std::nullopt);
-    QFile written(path);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray before = written.readAll();
-    written.close();
+    const QByteArray before = LibraryFiles::bytes(path);
     QVERIFY(before.size() > 3'000'000);
 
     library.items[2500].modifiedAt = QDateTime();
     const auto error = file.write(path, library);
     QVERIFY(error);
     QVERIFY2(error->contains(u"date"_s), qPrintable(*error));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), before);
+    QCOMPARE(LibraryFiles::bytes(path), before);
     QCOMPARE(dataFolderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 

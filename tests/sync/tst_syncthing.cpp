@@ -3,6 +3,7 @@
 // real conflict copies when it resumes; the stores merge them, and both end
 // with the same library holding every change no later change superseded.
 #include "core/store/conflictcopies.h"
+#include "store/libraryfiles.h"
 #include "store/storetoolrun.h"
 #include "sync/syncthingpeer.h"
 
@@ -24,12 +25,6 @@ QStringList strayCopies(const QString &folder)
             copies << name;
     }
     return copies;
-}
-
-QByteArray bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -67,7 +62,9 @@ void TestSyncthing::conflictCopiesAreMerged()
     const QString file0 = peers[0].folder() + u"/Dodazev.json"_s;
     const QString file1 = peers[1].folder() + u"/Dodazev.json"_s;
     LibraryFiles::write(file0, base);
-    QVERIFY(QTest::qWaitFor([&] { return bytes(file1) == bytes(file0) && inSync(); }, timeout));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return LibraryFiles::bytes(file1) == LibraryFiles::bytes(file0) && inSync(); },
+        timeout));
 
     for (SyncthingPeer &peer : peers)
         peer.setPaused(true);
@@ -89,7 +86,7 @@ void TestSyncthing::conflictCopiesAreMerged()
                                               dir.filePath(u"dump%1"_s.arg(i))});
     }
     QTRY_VERIFY_WITH_TIMEOUT(exists(u"ready-0"_s) && exists(u"ready-1"_s), timeout);
-    QVERIFY(bytes(file0) != bytes(file1));
+    QVERIFY(LibraryFiles::bytes(file0) != LibraryFiles::bytes(file1));
 
     // Resumed, Syncthing keeps one version and a conflict copy of the other;
     // the stores, polling while they wait, merge the copies until both
@@ -102,7 +99,8 @@ void TestSyncthing::conflictCopiesAreMerged()
     // middle of a rescan says "not idle" although nothing is left to sync.
     const auto settled = [&] {
         return strayCopies(peers[0].folder()).isEmpty() &&
-               strayCopies(peers[1].folder()).isEmpty() && bytes(file0) == bytes(file1) && inSync();
+               strayCopies(peers[1].folder()).isEmpty() &&
+               LibraryFiles::bytes(file0) == LibraryFiles::bytes(file1) && inSync();
     };
     QVERIFY(QTest::qWaitFor(settled, timeout));
     qInfo("settled %lld ms after resuming", qlonglong(clock.elapsed()));

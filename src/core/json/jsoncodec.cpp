@@ -24,6 +24,24 @@ QString parseErrorMessage(simdjson::error_code error)
     }
 }
 
+bool isValidText(std::string_view text)
+{
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
+// None when `writer` wrote every value and its output was valid UTF-8, else
+// why the library cannot be written.
+std::optional<QString> checkWritten(const JsonWriter &writer, bool validText)
+{
+    if (!writer.ok())
+        return u"The library cannot be written: "_s + writer.error() + u'.';
+    // The writer never produces invalid UTF-8; this guards the file against a
+    // fault in it all the same, since the output replaces the user's data.
+    if (!validText)
+        return u"The library cannot be written: the text is not valid UTF-8."_s;
+    return std::nullopt;
+}
+
 template <typename Write> QByteArray writeOne(JsonWriter::Layout layout, Write write)
 {
     JsonBuffer out;
@@ -114,22 +132,6 @@ Result<QList<SearchEngineDefinition>> JsonCodec::decodeSearchEngines(QByteArrayV
 Result<SyncedSettings> JsonCodec::decodeSyncedSettings(QByteArrayView json)
 {
     return decode<SyncedSettings>(json, RecordJson::readSyncedSettings);
-}
-
-bool JsonCodec::isValidText(std::string_view text)
-{
-    return simdjson::validate_utf8(text.data(), text.size());
-}
-
-std::optional<QString> JsonCodec::checkWritten(const JsonWriter &writer, bool validText)
-{
-    if (!writer.ok())
-        return u"The library cannot be written: "_s + writer.error() + u'.';
-    // The writer never produces invalid UTF-8; this guards the file against a
-    // fault in it all the same, since the output replaces the user's data.
-    if (!validText)
-        return u"The library cannot be written: the text is not valid UTF-8."_s;
-    return std::nullopt;
 }
 
 Result<QByteArrayView> JsonCodec::encodeLibrary(const VantleLibrary &library, Layout layout)

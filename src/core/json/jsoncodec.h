@@ -65,10 +65,6 @@ public:
     static QByteArray encode(const SyncedSettings &settings, Layout layout = Layout::Pretty);
 
 private:
-    static bool isValidText(std::string_view text);
-    // None when `writer` wrote every value and its output was valid UTF-8,
-    // else why the library cannot be written.
-    static std::optional<QString> checkWritten(const JsonWriter &writer, bool validText);
     template <typename T, typename Read> Result<T> decode(QByteArrayView json, Read read);
     template <typename T, typename Read>
     Result<T> decodePadded(const char *data, size_t size, Read read);
