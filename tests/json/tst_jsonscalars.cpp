@@ -51,6 +51,12 @@ void TestJsonScalars::parseDate_data()
     QTest::newRow("not a leap year") << "2023-02-29T10:00:00Z"_ba << false << qint64(0);
     QTest::newRow("hour 24 is refused") << "2024-05-01T24:00:00Z"_ba << false << qint64(0);
     QTest::newRow("month 13 is refused") << "2024-13-01T10:00:00Z"_ba << false << qint64(0);
+    // ':' follows '9' in ASCII: read as a digit it would make a plausible date.
+    QTest::newRow("character after 9 in the year")
+        << "20:4-05-01T10:00:00Z"_ba << false << qint64(0);
+    QTest::newRow("character after 9 in the offset")
+        << "2024-05-01T10:00:00+0::00"_ba << false << qint64(0);
+    QTest::newRow("letter in the day") << "2024-05-0xT10:00:00Z"_ba << false << qint64(0);
     QTest::newRow("space instead of T") << "2024-05-01 10:00:00Z"_ba << false << qint64(0);
     QTest::newRow("trailing text") << "2024-05-01T10:00:00Zx"_ba << false << qint64(0);
     QTest::newRow("empty") << ""_ba << false << qint64(0);

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <simdjson.h>
 #include <string_view>
@@ -121,7 +122,7 @@ public:
             return -1;
         for (size_t slot = hash(name);; slot = (slot + 1) % slotCount) {
             const int index = m_slots[slot];
-            if (index < 0 || m_names[static_cast<size_t>(index)] == name)
+            if (index < 0 || sameText(m_names[static_cast<size_t>(index)], name))
                 return index;
         }
     }
@@ -145,6 +146,41 @@ private:
     static_assert(N <= 64, "member sets are tracked in 64-bit masks");
     // At least four times as many slots as names keeps probe chains short.
     static constexpr size_t slotCount = N * 4 < 32 ? 32 : 128;
+
+    // Member names are short: compared a word at a time, in line, rather than
+    // through a call to memcmp for every member of every record.
+    static bool sameText(std::string_view a, std::string_view b)
+    {
+        const size_t size = a.size();
+        if (size != b.size())
+            return false;
+        const auto load8 = [](const char *p) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            return word;
+        };
+        const auto load4 = [](const char *p) {
+            quint32 word;
+            std::memcpy(&word, p, 4);
+            return word;
+        };
+        if (size >= 8) {
+            // Whole words, then the last eight bytes (overlapping the one before).
+            for (size_t i = 0; i + 8 < size; i += 8) {
+                if (load8(a.data() + i) != load8(b.data() + i))
+                    return false;
+            }
+            return load8(a.data() + size - 8) == load8(b.data() + size - 8);
+        }
+        if (size >= 4)
+            return load4(a.data()) == load4(b.data()) &&
+                   load4(a.data() + size - 4) == load4(b.data() + size - 4);
+        for (size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
 
     static constexpr size_t hash(std::string_view name)
     {

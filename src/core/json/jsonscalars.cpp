@@ -66,19 +66,6 @@ char *writePair(char *out, unsigned value, char separator)
     return out + 3;
 }
 
-// Reads exactly `width` decimal digits at `pos`.
-bool readDigits(std::string_view text, size_t pos, int width, unsigned &value)
-{
-    value = 0;
-    for (int i = 0; i < width; ++i) {
-        const char c = text[pos + static_cast<size_t>(i)];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return true;
-}
-
 // The instants the written form can hold: 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
 constexpr std::int64_t firstWritableSecond = daysFromCivil(0, 1, 1) * 86400;
 constexpr std::int64_t lastWritableSecond = daysFromCivil(9999, 12, 31) * 86400 + 86399;
@@ -161,27 +148,40 @@ bool appendDate(std::string &out, const QDateTime &date)
 std::optional<QDateTime> parseDate(std::string_view text)
 {
     // YYYY-MM-DDTHH:MM:SS followed by "Z" (20 characters) or "+HH:MM" / "-HH:MM" (25).
-    if (text.size() != 20 && text.size() != 25)
+    const size_t size = text.size();
+    if (size != 20 && size != 25)
         return std::nullopt;
-    unsigned year, month, day, hour, minute, second;
-    if (!readDigits(text, 0, 4, year) || text[4] != '-' || !readDigits(text, 5, 2, month) ||
-        text[7] != '-' || !readDigits(text, 8, 2, day) || text[10] != 'T' ||
-        !readDigits(text, 11, 2, hour) || text[13] != ':' || !readDigits(text, 14, 2, minute) ||
-        text[16] != ':' || !readDigits(text, 17, 2, second))
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59)
+    const char *c = text.data();
+    // Every digit is checked, with no early exit: one branch for all of them.
+    bool bad = false;
+    const auto digit = [c, &bad](size_t at) {
+        const auto value = static_cast<unsigned>(static_cast<unsigned char>(c[at])) - '0';
+        bad |= value > 9;
+        return value;
+    };
+    const auto pair = [&digit](size_t at) {
+        return digit(at) * 10 + digit(at + 1);
+    };
+    const unsigned year = pair(0) * 100 + pair(2);
+    const unsigned month = pair(5);
+    const unsigned day = pair(8);
+    const unsigned hour = pair(11);
+    const unsigned minute = pair(14);
+    const unsigned second = pair(17);
+    bad |= c[4] != '-' || c[7] != '-' || c[10] != 'T' || c[13] != ':' || c[16] != ':';
+    if (bad || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59 ||
+        (day > 28 && day > daysInMonth(year, month)))
         return std::nullopt;
 
     std::int64_t offsetSeconds = 0;
-    if (text.size() == 20) {
-        if (text[19] != 'Z')
+    if (size == 20) {
+        if (c[19] != 'Z')
             return std::nullopt;
     } else {
-        const char sign = text[19];
-        unsigned offsetHours, offsetMinutes;
-        if ((sign != '+' && sign != '-') || !readDigits(text, 20, 2, offsetHours) ||
-            text[22] != ':' || !readDigits(text, 23, 2, offsetMinutes) || offsetHours > 23 ||
+        const char sign = c[19];
+        const unsigned offsetHours = pair(20);
+        const unsigned offsetMinutes = pair(23);
+        if (bad || (sign != '+' && sign != '-') || c[22] != ':' || offsetHours > 23 ||
             offsetMinutes > 59)
             return std::nullopt;
         offsetSeconds = static_cast<std::int64_t>(offsetHours * 3600 + offsetMinutes * 60);
@@ -191,7 +191,12 @@ std::optional<QDateTime> parseDate(std::string_view text)
 
     const std::int64_t secs = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
                               second - offsetSeconds;
-    return QDateTime::fromSecsSinceEpoch(writable(secs), Qt::UTC);
+    // Copying a UTC date and setting its instant is about half the work of
+    // making one from scratch, and a data file holds thousands of dates.
+    static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    std::optional<QDateTime> result(utc);
+    result->setMSecsSinceEpoch(writable(secs) * 1000);
+    return result;
 }
 
 char *writeUuid(char *out, const QUuid &id)
