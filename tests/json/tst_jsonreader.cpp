@@ -56,6 +56,8 @@ void TestJsonReader::memberNames_data()
     QTest::newRow("first word of seventeen differs") << QByteArray("abcdefgXijklmnopq") << -1;
     QTest::newRow("second word of seventeen differs") << QByteArray("abcdefghiXklmnopq") << -1;
     QTest::newRow("case differs") << QByteArray("openFolderInTErminal") << -1;
+    QTest::newRow("only the second word of twenty differs")
+        << QByteArray("openFoldXrInTerminal") << -1;
 
     QTest::newRow("prefix of a longer name") << QByteArray("abcdefghijklmno") << -1;
     QTest::newRow("longer than any name") << QByteArray("abcdefghijklmnopqrstuvwxyz") << -1;

@@ -56,7 +56,12 @@ void TestJsonScalars::parseDate_data()
         << "20:4-05-01T10:00:00Z"_ba << false << qint64(0);
     QTest::newRow("character after 9 in the offset")
         << "2024-05-01T10:00:00+0::00"_ba << false << qint64(0);
-    QTest::newRow("letter in the day") << "2024-05-0xT10:00:00Z"_ba << false << qint64(0);
+    // '/' comes before '0': read as a digit it would wrap around to a
+    // plausible value.
+    QTest::newRow("character before 0 in the day")
+        << "2024-05-1/T10:00:00Z"_ba << false << qint64(0);
+    QTest::newRow("character before 0 in the hour")
+        << "2024-05-01T1/:00:00Z"_ba << false << qint64(0);
     QTest::newRow("space instead of T") << "2024-05-01 10:00:00Z"_ba << false << qint64(0);
     QTest::newRow("trailing text") << "2024-05-01T10:00:00Zx"_ba << false << qint64(0);
     QTest::newRow("empty") << ""_ba << false << qint64(0);
@@ -70,8 +75,10 @@ void TestJsonScalars::parseDate()
     const auto date =
         JsonScalars::parseDate(std::string_view(text.constData(), size_t(text.size())));
     QCOMPARE(date.has_value(), valid);
-    if (valid)
+    if (valid) {
         QCOMPARE(date->toSecsSinceEpoch(), secsSinceEpoch);
+        QCOMPARE(date->timeSpec(), Qt::UTC);
+    }
 }
 
 void TestJsonScalars::writeDate_data()

@@ -152,7 +152,8 @@ std::optional<QDateTime> parseDate(std::string_view text)
     if (size != 20 && size != 25)
         return std::nullopt;
     const char *c = text.data();
-    // Every digit is checked, with no early exit: one branch for all of them.
+    // All the digits are read before anything is tested: on a well-formed date,
+    // which is what a data file holds, that takes fewer branches.
     bool bad = false;
     const auto digit = [c, &bad](size_t at) {
         const auto value = static_cast<unsigned>(static_cast<unsigned char>(c[at])) - '0';
@@ -191,8 +192,9 @@ std::optional<QDateTime> parseDate(std::string_view text)
 
     const std::int64_t secs = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
                               second - offsetSeconds;
-    // Copying a UTC date and setting its instant is about half the work of
-    // making one from scratch, and a data file holds thousands of dates.
+    // Copying a UTC date and setting its instant takes about half the
+    // instructions of making one with fromSecsSinceEpoch, and a data file holds
+    // thousands of dates.
     static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     std::optional<QDateTime> result(utc);
     result->setMSecsSinceEpoch(writable(secs) * 1000);
