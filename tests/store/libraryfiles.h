@@ -18,6 +18,15 @@ inline QByteArray bytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The files of a data file's folder, hidden ones (a save's temporary file)
+// included, without the empty lock file that saves take turns on.
+inline QStringList folderFiles(const QString &folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString &name) { return name.endsWith(u".lock"); });
+    return files;
+}
+
 // The library in a file; version -1 when it cannot be read.
 inline VantleLibrary read(const QString &path)
 {

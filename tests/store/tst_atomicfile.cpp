@@ -1,7 +1,6 @@
 #include "core/support/atomicfile.h"
 #include "store/libraryfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -15,12 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every file in `folder`, hidden ones (a write's temporary file) included.
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
-}
 
 enum class Failure { ProducerFails, DiskTakesNoMore };
 
@@ -69,7 +62,7 @@ void TestAtomicFile::piecesBecomeTheFile()
     QVERIFY2(!error, qPrintable(error.value_or(QString())));
     QCOMPARE(taken, QList<bool>(pieces.size(), true));
     QCOMPARE(LibraryFiles::bytes(path), pieces.join());
-    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
@@ -139,7 +132,7 @@ void TestAtomicFile::failedWriteKeepsTheFile()
     QVERIFY2(result->startsWith(error), qPrintable(*result));
     QCOMPARE(answers, taken);
     QCOMPARE(LibraryFiles::bytes(path), "old contents"_ba);
-    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 
 void TestAtomicFile::producerThatThrowsLeavesNothingBehind()
@@ -158,7 +151,7 @@ void TestAtomicFile::producerThatThrowsLeavesNothingBehind()
     }
     QVERIFY(thrown);
     QCOMPARE(LibraryFiles::bytes(path), "old contents"_ba);
-    QCOMPARE(filesIn(dir.path()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

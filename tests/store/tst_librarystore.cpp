@@ -18,15 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The files of a data file's folder, without the empty lock file that saves
-// take turns on.
-QStringList dataFolderFiles(const QString &folder)
-{
-    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    files.removeIf([](const QString &name) { return name.endsWith(u".lock"); });
-    return files;
-}
-
 // One store over the test services, started when a test has prepared its files.
 struct Fixture : StoreServicesFixture {
     std::unique_ptr<LibraryStore> store;
@@ -140,7 +131,7 @@ void TestLibraryStore::firstLaunchWritesAnEmptyLibrary()
     QVERIFY(file.settings.has_value());
     QCOMPARE(file.savedAt, f.clock.now());
     // No temporary files are left beside it.
-    QCOMPARE(dataFolderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
 
     // A load that finds no file writes one and notifies once.
     QVERIFY(QDir(f.folder()).removeRecursively());
@@ -284,7 +275,7 @@ void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
     f.store->flush();
     f.store->poll();
     f.store->flush();
-    QCOMPARE(dataFolderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(f.folder()), QStringList{u"Dodazev.json"_s});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
     file.close();
@@ -358,7 +349,7 @@ void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
     // No temporary file is left in either folder.
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"Dodazev.json"_s});
-    QCOMPARE(dataFolderFiles(base + u"/sync"_s), QStringList{u"real.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(base + u"/sync"_s), QStringList{u"real.json"_s});
 }
 
 void TestLibraryStore::fileNotOursIsNotReplaced_data()
@@ -434,7 +425,7 @@ void TestLibraryStore::staleTemporaryFilesAreRemovedAtStart()
     make(u".Dodazev.json.backup-1"_s, 3600); // not of our naming
     make(u".Other.json.Ab3xY9"_s, 3600);     // another file's
     f.start();
-    QCOMPARE(dataFolderFiles(f.folder()),
+    QCOMPARE(LibraryFiles::folderFiles(f.folder()),
              (QStringList{u".Dodazev.json.Qw7rT2"_s, u".Dodazev.json.backup-1"_s,
                           u".Other.json.Ab3xY9"_s, u"Dodazev.json"_s}));
 }
@@ -472,7 +463,7 @@ void TestLibraryStore::notARegularFileNeitherBlocksNorIsReplaced()
     struct stat info {};
     QCOMPARE(::lstat(path.constData(), &info), 0);
     QVERIFY(fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
-    QCOMPARE(dataFolderFiles(f.folder()), QStringList());
+    QCOMPARE(LibraryFiles::folderFiles(f.folder()), QStringList());
 }
 
 void TestLibraryStore::countersSaturate()
@@ -836,7 +827,7 @@ void TestLibraryStore::valueThatCannotBeWrittenKeepsTheFile()
     QVERIFY(error);
     QVERIFY2(error->contains(u"date"_s), qPrintable(*error));
     QCOMPARE(LibraryFiles::bytes(path), before);
-    QCOMPARE(dataFolderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
+    QCOMPARE(LibraryFiles::folderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
 }
 
 void TestLibraryStore::changesMadeWhileTheFileIsWorkedOnAreKept_data()
