@@ -106,6 +106,8 @@ private Q_SLOTS:
     void useExistingFailureChangesNothing();
     void chooseAndSaveAsThroughPanels();
     void useDefaultWhenAlreadyOnIt();
+    void useDefaultWhenAlreadyOnItLosesNothingOfTheFile_data();
+    void useDefaultWhenAlreadyOnItLosesNothingOfTheFile();
     void useDefaultCancelKeepsTheChosenFile();
     void removedBookmarkedFileFallsBackToDefault();
     void saveWhileApplyingSettingsDoesNothing();
@@ -709,6 +711,51 @@ void TestLibraryStore::useDefaultWhenAlreadyOnIt()
     QCOMPARE(f.fileLibrary().items.size(), 1);
     QCOMPARE(f.fileLibrary().settings->visualStyle, u"Cleaner"_s);
     QCOMPARE(f.preferences.visualStyle(), VisualStyle::Cleaner);
+}
+
+void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("another computer's change not merged yet") << false;
+    QTest::newRow("file damaged by another program") << true;
+}
+
+void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
+{
+    QFETCH(bool, damaged);
+    Fixture f;
+    f.start();
+    f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
+    // Written after the store's last look at the file.
+    const QByteArray damagedBytes = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
+    if (damaged) {
+        f.store->flush();
+        QFile file(f.defaultFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damagedBytes);
+    } else {
+        VantleLibrary theirs = f.fileLibrary();
+        theirs.items.append(vantle(u"Theirs"_s, f.clock.now()));
+        Fixture::writeFile(f.defaultFile(), theirs);
+    }
+
+    f.store->useDefaultDataFile();
+
+    const QStringList copies = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    if (damaged) {
+        QCOMPARE(copies.size(), 1);
+        QFile copy(QDir(f.folder()).filePath(copies.first()));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damagedBytes);
+        QCOMPARE(names(f.fileLibrary().items), QStringList{u"mine.example"_s});
+        QTRY_COMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.dialogs.errors.first().contains(copies.first()));
+    } else {
+        QVERIFY(copies.isEmpty());
+        const QStringList both{u"Theirs"_s, u"mine.example"_s};
+        QCOMPARE(names(f.fileLibrary().items), both);
+        QCOMPARE(names(f.store->items()), both);
+    }
 }
 
 void TestLibraryStore::useDefaultCancelKeepsTheChosenFile()

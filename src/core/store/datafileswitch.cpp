@@ -90,7 +90,14 @@ void DataFileSwitch::useDefault(const std::function<void()> &completion)
             store.showError(u"Could not save Dodazev"_s, *error);
         store.load(true, true);
     };
-    if (QDir::cleanPath(previous) == QDir::cleanPath(defaultPath) || !QFile::exists(defaultPath)) {
+    if (QDir::cleanPath(previous) == QDir::cleanPath(defaultPath)) {
+        // Already on it: rewritten as a save the user asked for, which first
+        // merges what another computer wrote since the last poll and keeps a
+        // copy of a file that cannot be read; then read back with its settings.
+        store.save(LibraryStore::SaveCause::UserChange);
+        store.flush();
+        store.load(true, true);
+    } else if (!QFile::exists(defaultPath)) {
         writeCopyAndReload();
     } else {
         switch (m_services.dialogs.ask(
