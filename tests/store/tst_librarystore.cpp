@@ -112,6 +112,7 @@ private Q_SLOTS:
     void removedBookmarkedFileFallsBackToDefault();
     void saveWhileApplyingSettingsDoesNothing();
     void writeFailureIsShownAndKeepsTheChange();
+    void changeThatCouldNotBeSavedIsTriedAgainAtTheEnd();
     void valueThatCannotBeWrittenKeepsTheFile();
     void changesMadeWhileTheFileIsWorkedOnAreKept_data();
     void changesMadeWhileTheFileIsWorkedOnAreKept();
@@ -848,6 +849,32 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QCOMPARE(f.fileLibrary().items.size(), 2);
+}
+
+void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
+{
+    Fixture f;
+    f.start();
+    QVERIFY(QDir(f.folder()).removeRecursively());
+    QFile blocker(f.folder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.store->add({candidate(u"https://kept.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
+    QVERIFY(!QFile::exists(f.defaultFile()));
+
+    // Writable again, and no further change comes: closing the store saves it.
+    QVERIFY(QFile::remove(f.folder()));
+    f.store.reset();
+    QCOMPARE(names(Fixture::readFile(f.defaultFile()).items), QStringList{u"kept.example"_s});
+
+    // With every save written, closing writes nothing more.
+    f.start();
+    f.store->flush();
+    const auto before = LibraryFile::stamp(f.defaultFile());
+    QVERIFY(before);
+    f.store.reset();
+    QCOMPARE(LibraryFile::stamp(f.defaultFile()), before);
 }
 
 void TestLibraryStore::valueThatCannotBeWrittenKeepsTheFile()

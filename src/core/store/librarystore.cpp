@@ -57,6 +57,12 @@ LibraryStore::~LibraryStore()
     m_closing = true;
     blockSignals(true);
     flush();
+    // A change whose save failed lives only in memory: one more try before it
+    // is gone (the folder may be writable again, or have room again).
+    if (const std::optional<SaveCause> cause = std::exchange(m_unsaved, std::nullopt)) {
+        start(Job::Kind::Save, *cause, false);
+        flush();
+    }
 }
 
 QString LibraryStore::standardDefaultFolder()
@@ -104,7 +110,8 @@ void LibraryStore::runNow(bool notify, bool replacing)
 {
     flush();
     Job work = job(Job::Kind::Load, SaveCause::Routine, replacing);
-    const InFlight flight{Job::Kind::Load, notify, m_generation, work.now, work.settings};
+    const InFlight flight{Job::Kind::Load, SaveCause::Routine, notify,
+                          m_generation,    work.now,           work.settings};
     apply(flight, m_file.run(std::move(work)));
 }
 
@@ -131,7 +138,7 @@ void LibraryStore::poll()
 void LibraryStore::start(Job::Kind kind, SaveCause cause, bool notify)
 {
     Job work = job(kind, cause, false);
-    m_inFlight = InFlight{kind, notify, m_generation, work.now, work.settings};
+    m_inFlight = InFlight{kind, cause, notify, m_generation, work.now, work.settings};
     m_queue->post([this, work = std::move(work)]() mutable {
         LibraryFile::Outcome outcome = m_file.run(std::move(work));
         {
@@ -219,8 +226,12 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         showError(u"Could not save Dodazev"_s,
                   u"Dodazev cannot save to its data file. %1"_s.arg(*outcome.refusal));
     }
-    if (outcome.wrote)
+    if (outcome.wrote) {
         m_toldRefusal.clear();
+        m_unsaved.reset();
+    } else if (flight.kind == Job::Kind::Save) {
+        m_unsaved = std::max(flight.cause, m_unsaved.value_or(SaveCause::Routine));
+    }
     for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts))
         showError(alert.message, alert.description);
     if (outcome.wrote)

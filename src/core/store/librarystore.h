@@ -126,6 +126,7 @@ private:
     // What this thread remembers of the job on the worker.
     struct InFlight {
         Job::Kind kind = Job::Kind::Save;
+        SaveCause cause = SaveCause::Routine;
         bool notify = false;
         quint64 generation = 0;
         QDateTime now;
@@ -162,6 +163,8 @@ private:
     QString m_currentDataPath;
     std::optional<InFlight> m_inFlight;
     std::optional<SaveCause> m_pendingSave;
+    // Changes that the last save could not write: tried once more at the end.
+    std::optional<SaveCause> m_unsaved;
     // A merging load asked for while other work ran; whether it notifies.
     std::optional<bool> m_pendingLoad;
     QMutex m_arrivedMutex;
