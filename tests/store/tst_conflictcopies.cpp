@@ -72,6 +72,7 @@ private Q_SLOTS:
     void unreadableCopiesStay();
     void nameTakenInMergedFolder();
     void copyWithNothingNewIsNotWritten();
+    void copyThatCannotBeMovedAsideIsToldOnce();
 };
 
 void TestConflictCopies::names_data()
@@ -267,6 +268,35 @@ void TestConflictCopies::copyWithNothingNewIsNotWritten()
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Not written again: a sync tool would have a new version to clash over.
     QCOMPARE(file.readAll(), before);
+    QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
+}
+
+void TestConflictCopies::copyThatCannotBeMovedAsideIsToldOnce()
+{
+    Fixture f;
+    LibraryFiles::write(f.dataFile(), f.library({f.a}, 0));
+    // A file takes the place of the folder the merged copies go to.
+    QFile blocker(f.folder() + u"/Merged conflicts"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString name = u"Dodazev.sync-conflict-20261217-101530-ABCDEF7.json"_s;
+    LibraryFiles::write(f.inFolder(name), f.library({f.a, f.b}, 5));
+    f.start();
+    QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
+    QCOMPARE(LibraryFiles::read(f.dataFile()).items.size(), 2);
+    QCOMPARE(f.alerts().size(), 1);
+    QVERIFY2(f.alerts().first().startsWith(u"Could not move a merged conflict copy"_s),
+             qPrintable(f.alerts().first()));
+    QVERIFY(QFileInfo::exists(f.inFolder(name)));
+
+    // Polls and saves that find the same copy again say nothing more.
+    f.store->poll();
+    f.store->flush();
+    f.store->save();
+    f.store->flush();
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(f.alerts().size(), 1);
     QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
 }
 
