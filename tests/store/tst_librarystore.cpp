@@ -716,46 +716,59 @@ void TestLibraryStore::useDefaultWhenAlreadyOnIt()
 
 void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("another computer's change not merged yet") << false;
-    QTest::newRow("file damaged by another program") << true;
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("another computer's change not merged yet") << u"change"_s;
+    QTest::newRow("file damaged by another program") << u"damage"_s;
+    QTest::newRow("file made read-only") << u"read-only"_s;
 }
 
 void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
 {
-    QFETCH(bool, damaged);
+    QFETCH(QString, meanwhile);
     Fixture f;
     f.start();
     f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
-    // Written after the store's last look at the file.
+    // Done after the store's last look at the file.
     const QByteArray damagedBytes = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
-    if (damaged) {
-        f.store->flush();
-        QFile file(f.defaultFile());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(damagedBytes);
-    } else {
+    QFile file(f.defaultFile());
+    if (meanwhile == u"change") {
         VantleLibrary theirs = f.fileLibrary();
         theirs.items.append(vantle(u"Theirs"_s, f.clock.now()));
         Fixture::writeFile(f.defaultFile(), theirs);
+    } else if (meanwhile == u"damage") {
+        f.store->flush();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damagedBytes);
+        file.close();
+    } else {
+        f.store->flush();
+        QVERIFY(file.setPermissions(QFile::ReadOwner));
+        f.store->add({candidate(u"https://unsaved.example"_s)}, {}, {}, std::nullopt, false);
+        f.store->flush();
     }
+    const QByteArray before = LibraryFiles::bytes(f.defaultFile());
 
     f.store->useDefaultDataFile();
 
     const QStringList copies = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
-    if (damaged) {
-        QCOMPARE(copies.size(), 1);
-        QFile copy(QDir(f.folder()).filePath(copies.first()));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), damagedBytes);
-        QCOMPARE(names(f.fileLibrary().items), QStringList{u"mine.example"_s});
-        QTRY_COMPARE(f.dialogs.errors.size(), 1);
-        QVERIFY(f.dialogs.errors.first().contains(copies.first()));
-    } else {
+    if (meanwhile == u"change") {
         QVERIFY(copies.isEmpty());
         const QStringList both{u"Theirs"_s, u"mine.example"_s};
         QCOMPARE(names(f.fileLibrary().items), both);
         QCOMPARE(names(f.store->items()), both);
+    } else if (meanwhile == u"damage") {
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(LibraryFiles::bytes(QDir(f.folder()).filePath(copies.first())), damagedBytes);
+        QCOMPARE(names(f.fileLibrary().items), QStringList{u"mine.example"_s});
+        QCOMPARE(names(f.store->items()), QStringList{u"mine.example"_s});
+        QTRY_COMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.dialogs.errors.first().contains(copies.first()));
+    } else {
+        // Not written, and the change not written yet stays in the library.
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(LibraryFiles::bytes(f.defaultFile()), before);
+        QCOMPARE(names(f.store->items()), (QStringList{u"mine.example"_s, u"unsaved.example"_s}));
+        QTRY_COMPARE(f.dialogs.errors.size(), 1);
     }
 }
 
@@ -854,11 +867,14 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
 void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
 {
     Fixture f;
+    const auto blockFolder = [&] {
+        // A file takes the place of the data folder: it cannot be made.
+        QVERIFY(QDir(f.folder()).removeRecursively());
+        QFile blocker(f.folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    };
     f.start();
-    QVERIFY(QDir(f.folder()).removeRecursively());
-    QFile blocker(f.folder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    blockFolder();
     f.store->add({candidate(u"https://kept.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QVERIFY(!QFile::exists(f.defaultFile()));
@@ -868,13 +884,31 @@ void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
     f.store.reset();
     QCOMPARE(names(Fixture::readFile(f.defaultFile()).items), QStringList{u"kept.example"_s});
 
-    // With every save written, closing writes nothing more.
+    // A failed save that a later one made good: closing writes nothing more.
     f.start();
+    blockFolder();
+    f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
+    QVERIFY(QFile::remove(f.folder()));
+    f.store->add({candidate(u"https://third.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     const auto before = LibraryFile::stamp(f.defaultFile());
     QVERIFY(before);
     f.store.reset();
     QCOMPARE(LibraryFile::stamp(f.defaultFile()), before);
+
+    // A failed save, then another file taken as it is: closing leaves that file alone.
+    f.start();
+    blockFolder();
+    f.store->add({candidate(u"https://fourth.example"_s)}, {}, {}, std::nullopt, false);
+    f.store->flush();
+    const QString chosen = f.dir.filePath(u"sync/Dodazev.json"_s);
+    Fixture::writeFile(chosen, VantleLibrary{.items = {vantle(u"Shared"_s, f.clock.now())}});
+    QCOMPARE(f.store->useExistingDataFile(chosen), std::nullopt);
+    const auto adopted = LibraryFile::stamp(chosen);
+    QVERIFY(adopted);
+    f.store.reset();
+    QCOMPARE(LibraryFile::stamp(chosen), adopted);
 }
 
 void TestLibraryStore::valueThatCannotBeWrittenKeepsTheFile()

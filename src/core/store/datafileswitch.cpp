@@ -93,10 +93,12 @@ void DataFileSwitch::useDefault(const std::function<void()> &completion)
     if (QDir::cleanPath(previous) == QDir::cleanPath(defaultPath)) {
         // Already on it: rewritten as a save the user asked for, which first
         // merges what another computer wrote since the last poll and keeps a
-        // copy of a file that cannot be read; then read back with its settings.
+        // copy of a file that cannot be read. Then read back, merging: taken as
+        // it is, a file the save could not write would undo the library's
+        // changes. Its settings are the preferences' own, just written.
         store.save(LibraryStore::SaveCause::UserChange);
         store.flush();
-        store.load(true, true);
+        store.load(true, false);
     } else if (!QFile::exists(defaultPath)) {
         writeCopyAndReload();
     } else {

@@ -16,7 +16,9 @@ class Preferences;
 // The three switches of the data file in the settings window: use an existing
 // file, save the library as a new file and use it, go back to the default
 // file. Each waits for the store's file work under way, then reads and writes
-// on the calling thread; the user has just chosen in a panel.
+// on the calling thread (going back to the default file that is already in
+// use saves through the store's worker and waits); the user has just chosen in
+// a panel.
 class DataFileSwitch {
 public:
     struct Services {

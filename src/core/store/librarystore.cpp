@@ -58,9 +58,10 @@ LibraryStore::~LibraryStore()
     blockSignals(true);
     flush();
     // A change whose save failed lives only in memory: one more try before it
-    // is gone (the folder may be writable again, or have room again).
-    if (const std::optional<SaveCause> cause = std::exchange(m_unsaved, std::nullopt)) {
-        start(Job::Kind::Save, *cause, false);
+    // is gone (the folder may be writable again, or have room again). Routine:
+    // with nobody left to tell, it never replaces a file that cannot be read.
+    if (std::exchange(m_unsaved, false)) {
+        start(Job::Kind::Save, SaveCause::Routine, false);
         flush();
     }
 }
@@ -110,8 +111,10 @@ void LibraryStore::runNow(bool notify, bool replacing)
 {
     flush();
     Job work = job(Job::Kind::Load, SaveCause::Routine, replacing);
-    const InFlight flight{Job::Kind::Load, SaveCause::Routine, notify,
-                          m_generation,    work.now,           work.settings};
+    const InFlight flight{Job::Kind::Load, notify, m_generation, work.now, work.settings};
+    // Taken as it is, the file's library leaves nothing of this one unsaved.
+    if (replacing)
+        m_unsaved = false;
     apply(flight, m_file.run(std::move(work)));
 }
 
@@ -138,7 +141,7 @@ void LibraryStore::poll()
 void LibraryStore::start(Job::Kind kind, SaveCause cause, bool notify)
 {
     Job work = job(kind, cause, false);
-    m_inFlight = InFlight{kind, cause, notify, m_generation, work.now, work.settings};
+    m_inFlight = InFlight{kind, notify, m_generation, work.now, work.settings};
     m_queue->post([this, work = std::move(work)]() mutable {
         LibraryFile::Outcome outcome = m_file.run(std::move(work));
         {
@@ -228,9 +231,11 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
     }
     if (outcome.wrote) {
         m_toldRefusal.clear();
-        m_unsaved.reset();
-    } else if (flight.kind == Job::Kind::Save) {
-        m_unsaved = std::max(flight.cause, m_unsaved.value_or(SaveCause::Routine));
+        m_unsaved = false;
+    } else if (flight.kind == Job::Kind::Save && (outcome.refusal || outcome.stamped)) {
+        // Refused, or stamped for writing and then not written. A save that
+        // left an unreadable file alone on purpose is not counted.
+        m_unsaved = true;
     }
     for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts))
         showError(alert.message, alert.description);
@@ -254,6 +259,7 @@ void LibraryStore::adopt(VantleLibrary library, std::optional<LibraryFile::Stamp
     flush();
     const std::optional<SyncedSettings> settings = library.settings;
     replaceLibrary(std::move(library));
+    m_unsaved = false;
     m_lastStamp = version;
     m_unreadableStamp.reset();
     // Switched by the user, who waits for the file work on this thread anyway.

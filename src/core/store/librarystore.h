@@ -52,7 +52,8 @@ public:
     // Without: loads the data file (merging) before returning and starts polling.
     LibraryStore(Services services, Options options,
                  std::optional<VantleLibrary> library = std::nullopt, QObject *parent = nullptr);
-    // Finishes the file work asked for, silently.
+    // Finishes the file work asked for, silently, and tries once more to save
+    // changes that a failed save left out of the file.
     ~LibraryStore() override;
 
     static QString standardDefaultFolder();
@@ -126,7 +127,6 @@ private:
     // What this thread remembers of the job on the worker.
     struct InFlight {
         Job::Kind kind = Job::Kind::Save;
-        SaveCause cause = SaveCause::Routine;
         bool notify = false;
         quint64 generation = 0;
         QDateTime now;
@@ -163,8 +163,9 @@ private:
     QString m_currentDataPath;
     std::optional<InFlight> m_inFlight;
     std::optional<SaveCause> m_pendingSave;
-    // Changes that the last save could not write: tried once more at the end.
-    std::optional<SaveCause> m_unsaved;
+    // The last save did not reach the file (refused, or the write failed): the
+    // library holds changes the file lacks, tried once more at the end.
+    bool m_unsaved = false;
     // A merging load asked for while other work ran; whether it notifies.
     std::optional<bool> m_pendingLoad;
     QMutex m_arrivedMutex;
