@@ -289,15 +289,21 @@ void TestConflictCopies::copyThatCannotBeMovedAsideIsToldOnce()
              qPrintable(f.alerts().first()));
     QVERIFY(QFileInfo::exists(f.inFolder(name)));
 
-    // Polls and saves that find the same copy again say nothing more.
+    // Polls that find the same copy again say nothing more.
     f.store->poll();
-    f.store->flush();
-    f.store->save();
     f.store->flush();
     f.store->poll();
     f.store->flush();
     QCOMPARE(f.alerts().size(), 1);
     QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
+
+    // Once the folder can be made, the next poll moves the copy aside.
+    QVERIFY(QFile::remove(f.folder() + u"/Merged conflicts"_s));
+    f.store->poll();
+    f.store->flush();
+    QVERIFY(QFileInfo::exists(f.merged(name)));
+    QVERIFY(!QFileInfo::exists(f.inFolder(name)));
+    QCOMPARE(f.alerts().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConflictCopies)

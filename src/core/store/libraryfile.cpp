@@ -279,7 +279,7 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     std::optional<VantleLibrary> merged;
     std::optional<SyncedSettings> settings = job.settings;
     QDateTime settingsSavedAt = base.savedAt;
-    QList<MergedCopy> mergedCopies;
+    QStringList mergedCopies;
     for (const QString &name : copies) {
         const QString copyPath = folder + u'/' + name;
         const std::optional<Stamp> version = stamp(copyPath);
@@ -307,7 +307,7 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
             settingsSavedAt = reading.library->savedAt;
         }
         merged = LibraryMerge::merge(merged ? *merged : base, *reading.library);
-        mergedCopies << MergedCopy{name, copyPath, reading.version.value_or(*version)};
+        mergedCopies << copyPath;
     }
     if (!merged)
         return;
@@ -343,14 +343,10 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
         outcome.settingsToApply = settings;
 }
 
-void LibraryFile::moveAside(const QList<MergedCopy> &copies, Outcome &outcome)
+void LibraryFile::moveAside(const QStringList &copies, Outcome &outcome)
 {
-    for (const MergedCopy &copy : copies) {
-        if (const std::optional<QString> error = ConflictCopies::moveAside(copy.path)) {
-            outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error};
-            // Its content is in the library now: passed over until it changes,
-            // rather than merged and reported again at every poll.
-            outcome.passedConflicts.insert(copy.name, copy.version);
-        }
+    for (const QString &copyPath : copies) {
+        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath))
+            outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error, true};
     }
 }

@@ -75,6 +75,8 @@ public:
     struct Alert {
         QString message;
         QString description;
+        // Said once: the same alert found again at a later poll is not shown.
+        bool once = false;
     };
 
     struct Outcome {
@@ -125,13 +127,7 @@ private:
     // Merges the sync tools' conflict copies beside the file, saves the
     // result and moves the merged copies aside.
     void mergeConflicts(Job &job, Outcome &outcome);
-    // A conflict copy whose content was merged: its name, path and version.
-    struct MergedCopy {
-        QString name;
-        QString path;
-        Stamp version;
-    };
-    static void moveAside(const QList<MergedCopy> &copies, Outcome &outcome);
+    static void moveAside(const QStringList &copies, Outcome &outcome);
     static std::optional<FileLock> lockFor(const QString &path);
     // Keeps an unreadable data file beside itself before it is written over.
     static bool setAsideUnreadable(const QString &path, const QDateTime &now, Outcome &outcome);

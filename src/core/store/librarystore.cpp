@@ -237,8 +237,14 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         // left an unreadable file alone on purpose is not counted.
         m_unsaved = true;
     }
-    for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts))
+    for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts)) {
+        if (alert.once) {
+            if (m_toldOnce.contains(alert.description))
+                continue;
+            m_toldOnce.insert(alert.description);
+        }
         showError(alert.message, alert.description);
+    }
     if (outcome.wrote)
         Q_EMIT saved();
     if (notify)

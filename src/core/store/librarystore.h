@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -174,6 +175,8 @@ private:
     bool m_closing = false;
     // The data file the user was told cannot be saved to, until a save works.
     QString m_toldRefusal;
+    // The alerts said once (each as its description).
+    QSet<QString> m_toldOnce;
     // Destroyed first: its jobs use the members above.
     std::unique_ptr<SerialQueue> m_queue;
 };
