@@ -223,28 +223,14 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         m_library.savedAt = flight.now;
         m_library.settings = flight.settings;
     }
-    if (outcome.refusal && m_toldRefusal != outcome.path) {
-        // The library keeps its changes in memory; the user hears of it once.
-        m_toldRefusal = outcome.path;
-        showError(u"Could not save Dodazev"_s,
-                  u"Dodazev cannot save to its data file. %1"_s.arg(*outcome.refusal));
-    }
-    if (outcome.wrote) {
-        m_toldRefusal.clear();
+    // Refused, or stamped for writing and then not written: changes the file
+    // lacks. A save that left an unreadable file alone on purpose is not counted.
+    if (outcome.wrote)
         m_unsaved = false;
-    } else if (flight.kind == Job::Kind::Save && (outcome.refusal || outcome.stamped)) {
-        // Refused, or stamped for writing and then not written. A save that
-        // left an unreadable file alone on purpose is not counted.
+    else if (flight.kind == Job::Kind::Save && (outcome.refusal || outcome.stamped))
         m_unsaved = true;
-    }
-    for (const LibraryFile::Alert &alert : std::as_const(outcome.alerts)) {
-        if (alert.once) {
-            if (m_toldOnce.contains(alert.description))
-                continue;
-            m_toldOnce.insert(alert.description);
-        }
+    for (const LibraryFile::Alert &alert : m_notices.toShow(outcome))
         showError(alert.message, alert.description);
-    }
     if (outcome.wrote)
         Q_EMIT saved();
     if (notify)

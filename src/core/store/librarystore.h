@@ -4,11 +4,11 @@
 #include "core/model/vantlelibrary.h"
 #include "core/store/datafileswitch.h"
 #include "core/store/libraryfile.h"
+#include "core/store/storenotices.h"
 #include "core/store/vantlelocation.h"
 
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -174,9 +174,7 @@ private:
     bool m_isApplyingSettings = false;
     bool m_closing = false;
     // The data file the user was told cannot be saved to, until a save works.
-    QString m_toldRefusal;
-    // The alerts said once (each as its description).
-    QSet<QString> m_toldOnce;
+    StoreNotices m_notices;
     // Destroyed first: its jobs use the members above.
     std::unique_ptr<SerialQueue> m_queue;
 };
