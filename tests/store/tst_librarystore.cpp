@@ -48,7 +48,32 @@ struct Fixture : StoreServicesFixture {
     {
         LibraryFiles::write(path, library);
     }
+
+    // Puts `bytes` in the data file, as a damaged copy or another program would.
+    bool writeDataBytes(const QByteArray &bytes) const
+    {
+        QDir().mkpath(folder());
+        QFile file(defaultFile());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    }
+
+    // A file takes the place of the data folder: the folder cannot be made.
+    bool blockFolder() const
+    {
+        QFile blocker(folder());
+        return QDir(folder()).removeRecursively() && blocker.open(QIODevice::WriteOnly);
+    }
+
+    // The copies of an unreadable data file kept beside it.
+    QStringList unreadableCopies() const
+    {
+        return QDir(folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    }
 };
+
+// A library cut off in the middle.
+const QByteArray damagedLibrary = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
 
 VantleCandidate candidate(const QString &target, VantleKind kind = VantleKind::Web)
 {
@@ -207,12 +232,7 @@ void TestLibraryStore::deletedFileIsWrittenAgainAtTheNextSave()
 void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
 {
     Fixture f;
-    const QByteArray damaged = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
-    QDir().mkpath(f.folder());
-    QFile file(f.defaultFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
+    QVERIFY(f.writeDataBytes(damagedLibrary));
 
     f.start();
     QCOMPARE(f.changes, 0);
@@ -221,11 +241,9 @@ void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
     f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
 
     f.store->flush();
-    const QStringList copies = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    const QStringList copies = f.unreadableCopies();
     QCOMPARE(copies.size(), 1);
-    QFile copy(QDir(f.folder()).filePath(copies.first()));
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(LibraryFiles::bytes(QDir(f.folder()).filePath(copies.first())), damagedLibrary);
     QCOMPARE(f.fileLibrary().items.size(), 1);
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.errors.first().contains(copies.first()));
@@ -233,18 +251,16 @@ void TestLibraryStore::unreadableFileIsKeptBeforeItIsReplaced()
     // The file is readable again: later saves keep no further copies.
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
-    QCOMPARE(QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s}).size(), 1);
+    QCOMPARE(f.unreadableCopies().size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(f.dialogs.errors.size(), 1);
 
     // Damaged again within the same second: the second copy gets a name of its own.
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(damaged);
-    file.close();
+    QVERIFY(f.writeDataBytes(damagedLibrary));
     f.store->add({candidate(u"https://third.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     const QString second = copies.first().chopped(5) + u"-2.json"_s;
-    const QStringList both = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    const QStringList both = f.unreadableCopies();
     QCOMPARE(both.size(), 2);
     QVERIFY2(both.contains(copies.first()) && both.contains(second), qPrintable(both.join(u' ')));
 }
@@ -262,11 +278,8 @@ void TestLibraryStore::unreadableFileIsLeftAloneUntilAUserChange()
 {
     QFETCH(QByteArray, content);
     Fixture f;
-    QDir().mkpath(f.folder());
+    QVERIFY(f.writeDataBytes(content));
     QFile file(f.defaultFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
     f.start();
     // The launch's save, a settings change's save and the poll leave it alone.
     f.store->save();
@@ -729,7 +742,6 @@ void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
     f.start();
     f.store->add({candidate(u"https://mine.example"_s)}, {}, {}, std::nullopt, false);
     // Done after the store's last look at the file.
-    const QByteArray damagedBytes = "{\"version\": 1, \"items\": [ {\"name\": \"half a libr";
     QFile file(f.defaultFile());
     if (meanwhile == u"change") {
         VantleLibrary theirs = f.fileLibrary();
@@ -737,9 +749,7 @@ void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
         Fixture::writeFile(f.defaultFile(), theirs);
     } else if (meanwhile == u"damage") {
         f.store->flush();
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(damagedBytes);
-        file.close();
+        QVERIFY(f.writeDataBytes(damagedLibrary));
     } else {
         f.store->flush();
         QVERIFY(file.setPermissions(QFile::ReadOwner));
@@ -750,7 +760,7 @@ void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
 
     f.store->useDefaultDataFile();
 
-    const QStringList copies = QDir(f.folder()).entryList({u"Dodazev.unreadable-*.json"_s});
+    const QStringList copies = f.unreadableCopies();
     if (meanwhile == u"change") {
         QVERIFY(copies.isEmpty());
         const QStringList both{u"Theirs"_s, u"mine.example"_s};
@@ -758,7 +768,7 @@ void TestLibraryStore::useDefaultWhenAlreadyOnItLosesNothingOfTheFile()
         QCOMPARE(names(f.store->items()), both);
     } else if (meanwhile == u"damage") {
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(LibraryFiles::bytes(QDir(f.folder()).filePath(copies.first())), damagedBytes);
+        QCOMPARE(LibraryFiles::bytes(QDir(f.folder()).filePath(copies.first())), damagedLibrary);
         QCOMPARE(names(f.fileLibrary().items), QStringList{u"mine.example"_s});
         QCOMPARE(names(f.store->items()), QStringList{u"mine.example"_s});
         QTRY_COMPARE(f.dialogs.errors.size(), 1);
@@ -845,11 +855,7 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
 {
     Fixture f;
     f.start();
-    // The data folder's place is taken by a file: the folder cannot be made.
-    QVERIFY(QDir(f.folder()).removeRecursively());
-    QFile blocker(f.folder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(f.blockFolder());
     f.store->add({candidate(u"https://kept.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
@@ -867,14 +873,8 @@ void TestLibraryStore::writeFailureIsShownAndKeepsTheChange()
 void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
 {
     Fixture f;
-    const auto blockFolder = [&] {
-        // A file takes the place of the data folder: it cannot be made.
-        QVERIFY(QDir(f.folder()).removeRecursively());
-        QFile blocker(f.folder());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    };
     f.start();
-    blockFolder();
+    QVERIFY(f.blockFolder());
     f.store->add({candidate(u"https://kept.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QVERIFY(!QFile::exists(f.defaultFile()));
@@ -886,7 +886,7 @@ void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
 
     // A failed save that a later one made good: closing writes nothing more.
     f.start();
-    blockFolder();
+    QVERIFY(f.blockFolder());
     f.store->add({candidate(u"https://second.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QVERIFY(QFile::remove(f.folder()));
@@ -899,7 +899,7 @@ void TestLibraryStore::changeThatCouldNotBeSavedIsTriedAgainAtTheEnd()
 
     // A failed save, then another file taken as it is: closing leaves that file alone.
     f.start();
-    blockFolder();
+    QVERIFY(f.blockFolder());
     f.store->add({candidate(u"https://fourth.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     const QString chosen = f.dir.filePath(u"sync/Dodazev.json"_s);

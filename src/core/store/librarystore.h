@@ -173,7 +173,7 @@ private:
     std::optional<LibraryFile::Outcome> m_arrived;
     bool m_isApplyingSettings = false;
     bool m_closing = false;
-    // The data file the user was told cannot be saved to, until a save works.
+    // Which alerts of the file work the user has been shown.
     StoreNotices m_notices;
     // Destroyed first: its jobs use the members above.
     std::unique_ptr<SerialQueue> m_queue;
