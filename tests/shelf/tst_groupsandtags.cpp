@@ -95,6 +95,24 @@ void TestGroupsAndTags::tagPaths_data()
     QTest::newRow("doubled and outer slashes")
         << u"/Work//Research/"_s << QStringList{u"Work"_s, u"Work/Research"_s};
     QTest::newRow("only slashes") << u"//"_s << QStringList{};
+    const auto deep = [](int depth) {
+        QStringList levels;
+        for (int i = 1; i <= depth; ++i)
+            levels << u"L%1"_s.arg(i);
+        return levels;
+    };
+    const auto prefixes = [](const QStringList &levels, int count) {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i)
+            paths << levels.first(i).join(u'/');
+        return paths;
+    };
+    QTest::newRow("32 levels, the deepest shown") << deep(32).join(u'/') << prefixes(deep(32), 32);
+    // Deeper levels fold into the 32nd row: the tag's own path.
+    QTest::newRow("40 levels fold into the 32nd")
+        << deep(40).join(u'/') << prefixes(deep(40), 31) + QStringList{deep(40).join(u'/')};
+    QTest::newRow("2,000 levels: 32 paths, not 2,000")
+        << deep(2000).join(u'/') << prefixes(deep(2000), 31) + QStringList{deep(2000).join(u'/')};
 }
 
 void TestGroupsAndTags::tagPaths()
@@ -113,6 +131,14 @@ void TestGroupsAndTags::sidebarVocabulary()
     const SidebarEntry research = SidebarEntry::tagEntry(u"Work/Research"_s);
     QCOMPARE(research, (SidebarEntry{u"tag:Work/Research"_s, u"Research"_s, std::nullopt, 1,
                                      SidebarEntry::Category::Tag}));
+    // The 32nd level's row holds every deeper level, at the 32nd indent.
+    QStringList levels;
+    for (int i = 1; i <= 40; ++i)
+        levels << u"L%1"_s.arg(i);
+    const SidebarEntry folded = SidebarEntry::tagEntry(levels.join(u'/'));
+    QCOMPARE(folded.title, levels.sliced(31).join(u'/'));
+    QCOMPARE(folded.indent, 31);
+    QCOMPARE(SidebarEntry::tagEntry(levels.first(32).join(u'/')).title, u"L32"_s);
     QCOMPARE(SidebarEntry::viewEntries(false).first().symbol,
              std::optional<QString>(u"square.grid.3x3"_s));
     QCOMPARE(SidebarEntry::viewEntries(true).first().symbol,

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void entries_data();
     void entries();
     void toggles();
+    void moreTagsThanAScreenful();
 };
 
 void TestVantleMenu::entries_data()
@@ -112,6 +113,36 @@ void TestVantleMenu::toggles()
     QCOMPARE(VantleMenu::toggledFavorite(make(u"v"_s)).favorite, std::optional<bool>(true));
     QCOMPARE(VantleMenu::toggledFavorite(make(u"v"_s, {}, true)).favorite,
              std::optional<bool>(false));
+}
+
+void TestVantleMenu::moreTagsThanAScreenful()
+{
+    // 100,000 tags, "popular" on three Vantles, "common" on two; the Vantle's
+    // own "t99999" is used once. A screenful is five tags.
+    QList<Vantle> library;
+    for (int i = 0; i < 100000; ++i)
+        library << make(u"v%1"_s.arg(i), {u"t%1"_s.arg(i)});
+    for (int i = 0; i < 3; ++i)
+        library[i].tags << u"popular"_s;
+    for (int i = 3; i < 5; ++i)
+        library[i].tags << u"common"_s;
+    const Vantle &vantle = library.last();
+    const QList<VantleMenu::Entry> entries = VantleMenu::entries(vantle, library, false, 5);
+    const QStringList lines = describe(entries);
+    // Its own tag and the most used others, then the chooser of every tag.
+    QCOMPARE(
+        lines.filter(u"Tags: "_s),
+        QStringList{u"Tags: [ ] common, [ ] popular, [ ] t0, [ ] t1, [x] t99999, -, Other Tag…"_s});
+    QCOMPARE(VantleMenu::allTags(library).size(), 100002);
+
+    // A long tag shows its beginning; toggling it takes the whole tag.
+    const QString longTag(100000, u'x');
+    const Vantle tagged = make(u"long"_s, {longTag});
+    const QList<VantleMenu::Entry> tagItems =
+        VantleMenu::entries(tagged, {tagged}, false).at(6).submenu;
+    QCOMPARE(tagItems.size(), 1);
+    QVERIFY(tagItems[0].title.size() <= 201);
+    QCOMPARE(tagItems[0].tag, longTag);
 }
 
 QTEST_GUILESS_MAIN(TestVantleMenu)

@@ -1,6 +1,9 @@
 #include "core/model/sidebarentry.h"
 
 #include "core/model/tagpath.h"
+#include "core/support/textunits.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,11 @@ SidebarEntry SidebarEntry::tagDivider()
 SidebarEntry SidebarEntry::tagEntry(const QString &path)
 {
     const QStringList levels = TagPath::levels(path);
-    return {u"tag:"_s + path, levels.isEmpty() ? QString() : levels.last(), std::nullopt,
-            int(levels.size()) - 1, Category::Tag};
+    // Past the deepest level, one row holds every remaining level.
+    const qsizetype indent = std::min(levels.size(), TagPath::deepestLevel) - 1;
+    const QString title = levels.size() > TagPath::deepestLevel
+                              ? levels.sliced(indent).join(u'/')
+                              : (levels.isEmpty() ? QString() : levels.last());
+    return {u"tag:"_s + path, TextUnits::boundedPrefix(title), std::nullopt, int(indent),
+            Category::Tag};
 }

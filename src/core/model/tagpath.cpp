@@ -1,5 +1,7 @@
 #include "core/model/tagpath.h"
 
+#include <algorithm>
+
 namespace TagPath {
 
 QStringList levels(const QString &tag)
@@ -16,8 +18,16 @@ QStringList pathAndAncestors(const QString &tag)
 {
     const QStringList pieces = levels(tag);
     QStringList paths;
-    for (qsizetype depth = 1; depth <= pieces.size(); ++depth)
-        paths.append(pieces.first(depth).join(u'/'));
+    QString path;
+    const qsizetype shown = std::min(pieces.size(), deepestLevel - 1);
+    for (qsizetype depth = 0; depth < shown; ++depth) {
+        if (depth > 0)
+            path += u'/';
+        path += pieces[depth];
+        paths.append(path);
+    }
+    if (pieces.size() > shown)
+        paths.append(pieces.join(u'/'));
     return paths;
 }
 

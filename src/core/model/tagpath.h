@@ -13,7 +13,12 @@ QStringList levels(const QString &tag);
 // The levels joined with "/": the tag's path.
 QString path(const QString &tag);
 
-// The tag's path and every ancestor path: "Work", "Work/Research", ….
+// How deep the tag tree goes: the levels of a deeper tag fold into this one.
+constexpr qsizetype deepestLevel = 32;
+
+// The tag's path and every ancestor path: "Work", "Work/Research", …, at most
+// deepestLevel of them: a deeper tag's own path stands last for all of its
+// remaining levels. Linear in the tag's length, whatever its depth.
 QStringList pathAndAncestors(const QString &tag);
 
 // Whether a tag belongs under `path`: equal to it, or beginning with it and "/".

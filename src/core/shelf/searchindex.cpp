@@ -8,11 +8,20 @@
 
 namespace {
 
+// How much of each text of an item is searched: a keystroke costs the same
+// for a name of ten megabytes as for one of a few words.
+constexpr qsizetype searchedLength = 4096;
+
 // Lower case, canonical composition: "É" and "e" + combining acute both
 // become "é", so containment ignores case and normalisation form alone.
 std::string searchForm(const QString &text)
 {
-    return text.toLower().normalized(QString::NormalizationForm_C).toStdString();
+    return QStringView(text)
+        .left(searchedLength)
+        .toString()
+        .toLower()
+        .normalized(QString::NormalizationForm_C)
+        .toStdString();
 }
 
 } // namespace
@@ -30,11 +39,17 @@ void SearchIndex::build(const QList<Vantle> &items)
             m_searchText += searchForm(*field);
             m_searchText += '\0';
         }
-        m_searchText += searchForm(vantle.tags.join(u' '));
+        QString tags;
+        for (const QString &tag : vantle.tags) {
+            if (tags.size() >= searchedLength)
+                break;
+            tags += tag.left(searchedLength) + u' ';
+        }
+        m_searchText += searchForm(tags);
         m_searchText += '\0';
         m_searchText += searchForm(vantle.notes);
         m_searchText += '\0';
-        nameKeys.push_back(NaturalOrder::sortKey(vantle.name));
+        nameKeys.push_back(NaturalOrder::sortKey(vantle.name.left(searchedLength)));
     }
     m_searchOffsets.push_back(m_searchText.size());
 

@@ -80,8 +80,10 @@ double lineHeight(const FontMetrics &font)
     return std::ceil(font.leading() + font.ascent() + font.descent()) + 2;
 }
 
-QString wrap(const QString &text, double width, const FontMetrics &font)
+QString wrap(const QString &name, double width, const FontMetrics &font)
 {
+    // A label shows the beginning of a long name: its lines are bounded.
+    const QString text = TextUnits::boundedPrefix(name);
     const double maximum = std::max(width, 1.0);
     const QStringList words = TextUnits::splitOnWhiteSpace(markBreaks(text));
     QStringList lines;
@@ -119,7 +121,7 @@ int VantleLabelLayout::lineCount(const QString &text, double width, const FontMe
 {
     // Wrapping only ever joins the text's own pieces with single spaces, so a
     // text that fits as it is makes one line.
-    if (font.width(text) <= std::max(width, 1.0))
+    if (text.size() <= TextUnits::shownLength && font.width(text) <= std::max(width, 1.0))
         return 1;
     return int(wrap(text, width, font).count(u'\n')) + 1;
 }

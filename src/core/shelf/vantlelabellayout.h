@@ -7,7 +7,8 @@ class FontMetrics;
 // Breaks a Vantle's name into the lines of a grid tile's label.
 namespace VantleLabelLayout {
 
-// The name with "\n" between lines no wider than `width`: words fill lines
+// The name with "\n" between lines no wider than `width` (of a long name, its
+// first TextUnits::shownLength characters and "…"): words fill lines
 // greedily; long words break between a lower-case letter and a capital, inside
 // a run of capitals before a capitalised word, around punctuation, and as a
 // last resort between any two characters.

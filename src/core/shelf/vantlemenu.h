@@ -16,6 +16,8 @@ struct VantleMenu {
         ToggleFavorite,
         Tags,
         ToggleTag,
+        // "Other Tag…": a chooser of every tag, when they are more than the menu shows.
+        OtherTag,
         Reveal,
         Locate,
         Delete,
@@ -26,7 +28,10 @@ struct VantleMenu {
 
     struct Entry {
         Action action = Action::None;
+        // Of a tag item, the beginning of a long tag.
         QString title;
+        // A tag item's whole tag.
+        QString tag;
         bool enabled = true;
         // A tag item: checkable, checked when the Vantle carries the tag.
         bool checkable = false;
@@ -35,9 +40,14 @@ struct VantleMenu {
     };
 
     // "Reveal …" and "Set Location …" only when the Vantle has a local
-    // destination; the "Tags" submenu lists every tag of the library.
+    // destination. The "Tags" submenu lists every tag of the library when they
+    // are at most `mostTags` (a screenful); else the Vantle's own and the most
+    // used others up to that many, and "Other Tag…".
     static QList<Entry> entries(const Vantle &vantle, const QList<Vantle> &library,
-                                bool hasLocalDestination);
+                                bool hasLocalDestination, qsizetype mostTags = 40);
+
+    // Every distinct tag of the library, in natural order (for the chooser).
+    static QStringList allTags(const QList<Vantle> &library);
 
     // Removes every occurrence of a carried tag, or appends it at the end.
     static Vantle toggledTag(Vantle vantle, const QString &tag);

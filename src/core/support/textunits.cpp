@@ -2,7 +2,22 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace TextUnits {
+
+QString boundedPrefix(const QString &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(),
+                               std::min(text.size(), most + 16));
+    finder.setPosition(most);
+    qsizetype cut = finder.isAtBoundary() ? most : finder.toPreviousBoundary();
+    if (cut <= 0)
+        cut = QChar::isHighSurrogate(text[most - 1].unicode()) ? most - 1 : most;
+    return text.left(cut) + u'…';
+}
 
 void forEachGrapheme(QStringView text, const std::function<void(QStringView)> &visit)
 {

@@ -9,6 +9,14 @@
 // Text split the way a reader sees it.
 namespace TextUnits {
 
+// How much of a name or a target a label, tooltip or menu shows: the whole
+// text stays in the file and in the editor.
+constexpr qsizetype shownLength = 200;
+
+// `text` when it is at most `most` code units long, else its beginning cut at
+// a character boundary and "…".
+QString boundedPrefix(const QString &text, qsizetype most = shownLength);
+
 // Number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(QStringView text);
 

@@ -2,6 +2,7 @@
 
 #include "core/settings/linkorder.h"
 #include "core/store/librarystore.h"
+#include "core/support/textunits.h"
 #include "ui/icons/iconsource.h"
 #include "ui/settings/deletelinksalert.h"
 #include "ui/settings/settingsform.h"
@@ -144,7 +145,7 @@ QWidget *DataTab::linkRow(const Vantle &vantle)
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(2);
-    auto *box = new QCheckBox(PlainText::buttonText(vantle.name));
+    auto *box = new QCheckBox(PlainText::buttonText(TextUnits::boundedPrefix(vantle.name)));
     box->setObjectName(vantle.id.toString(QUuid::WithoutBraces));
     box->setChecked(m_checked.contains(vantle.id));
     connect(box, &QCheckBox::toggled, this,

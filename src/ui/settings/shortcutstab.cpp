@@ -3,6 +3,7 @@
 #include "core/settings/linkorder.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "core/support/textunits.h"
 #include "ui/settings/settingsform.h"
 #include "ui/settings/shortcuttagrow.h"
 
@@ -195,7 +196,7 @@ ShortcutTagRow *ShortcutsTab::vantleRow(const Vantle &vantle)
 {
     const QUuid id = vantle.id;
     auto *row = new ShortcutTagRow(
-        vantle.name, vantle.kind,
+        TextUnits::boundedPrefix(vantle.name), vantle.kind,
         [this, id] {
             const std::optional<Vantle> current = m_store.vantle(id);
             return current ? current->shortcut.value_or(KeyboardShortcut::disabled())

@@ -2,6 +2,7 @@
 
 #include "core/shelf/shelfcontent.h"
 #include "core/shelf/vantlelabellayout.h"
+#include "core/support/textunits.h"
 #include "ui/icons/iconsource.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/qtfontmetrics.h"
@@ -236,7 +237,8 @@ void VantleCollectionView::paintEvent(QPaintEvent *event)
             continue;
         const Vantle &vantle = m_content.displayedVantle(index);
         VantleTilePainter::Tile tile{
-            .wrappedName = m_style.compact ? vantle.name : wrappedName(vantle.name),
+            .wrappedName =
+                m_style.compact ? TextUnits::boundedPrefix(vantle.name) : wrappedName(vantle.name),
             .typeLabel = vantle.kind.label(),
             .icon = iconFor(vantle),
             .hovered = m_hovered == index,

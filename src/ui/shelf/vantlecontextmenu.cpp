@@ -4,8 +4,12 @@
 #include "core/ports/dialogs.h"
 #include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
+#include "core/support/textunits.h"
+#include "ui/shelf/tagchooser.h"
 
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +25,12 @@ QMenu *VantleContextMenu::menu(const Vantle &vantle, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     const bool local = DestinationParser::localURL(vantle.target, vantle.kind).has_value();
-    fill(*menu, vantle.id, VantleMenu::entries(vantle, m_store.items(), local));
+    // As many tags as fit on the screen, less a few rows for the rest.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int row = std::max(menu->fontMetrics().height() + 8, 1);
+    const qsizetype mostTags =
+        std::max<qsizetype>(screen ? screen->availableGeometry().height() / row - 4 : 30, 8);
+    fill(*menu, vantle.id, VantleMenu::entries(vantle, m_store.items(), local, mostTags));
     return menu;
 }
 
@@ -53,8 +62,19 @@ void VantleContextMenu::fill(QMenu &menu, const QUuid &id, const QList<VantleMen
         action->setChecked(entry.checked);
         action->setData(id.toString(QUuid::WithoutBraces));
         connect(action, &QAction::triggered, this,
-                [this, id, kind = entry.action, tag = entry.title] { run(id, kind, tag); });
+                [this, id, kind = entry.action, tag = entry.tag] { run(id, kind, tag); });
     }
+}
+
+void VantleContextMenu::chooseTag(const QUuid &id)
+{
+    auto *chooser = new TagChooser(VantleMenu::allTags(m_store.items()));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &TagChooser::chosen, this, [this, id](const QString &tag) {
+        if (const std::optional<Vantle> current = m_store.vantle(id))
+            m_store.update(VantleMenu::toggledTag(*current, tag));
+    });
+    chooser->open();
 }
 
 void VantleContextMenu::run(const QUuid &id, VantleMenu::Action action, const QString &tag)
@@ -72,13 +92,14 @@ void VantleContextMenu::run(const QUuid &id, VantleMenu::Action action, const QS
         m_store.update(VantleMenu::toggledFavorite(current));
         break;
     case VantleMenu::Action::ToggleTag: m_store.update(VantleMenu::toggledTag(current, tag)); break;
+    case VantleMenu::Action::OtherTag: chooseTag(id); break;
     case VantleMenu::Action::Reveal:
         if (const std::optional<QUrl> url = m_store.resolvedURL(current))
             m_workspace.reveal(*url);
         break;
     case VantleMenu::Action::Locate: Q_EMIT locateRequested(current); break;
     case VantleMenu::Action::Delete:
-        if (m_dialogs.ask(u"Delete “"_s + current.name + u"”?"_s,
+        if (m_dialogs.ask(u"Delete “"_s + TextUnits::boundedPrefix(current.name) + u"”?"_s,
                           u"The destination itself will not be changed."_s,
                           {u"Delete"_s, u"Cancel"_s}) == 0)
             m_store.deleteVantle(id);

@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 private:
     void fill(QMenu &menu, const QUuid &id, const QList<VantleMenu::Entry> &entries);
+    // "Other Tag…": any tag of the library, found by typing.
+    void chooseTag(const QUuid &id);
 
     LibraryStore &m_store;
     Dialogs &m_dialogs;

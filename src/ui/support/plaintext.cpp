@@ -1,5 +1,7 @@
 #include "ui/support/plaintext.h"
 
+#include "core/support/textunits.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QTextDocument>
@@ -10,7 +12,9 @@ QString toolTip(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // A name or an address of any length: its beginning.
+    return Qt::convertFromPlainText(TextUnits::boundedPrefix(text, 4 * TextUnits::shownLength),
+                                    Qt::WhiteSpaceNormal);
 }
 
 void apply(QMessageBox &box)

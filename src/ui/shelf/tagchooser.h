@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+class QStringListModel;
+
+// "Other Tag…": every tag of the library in a list that typing narrows, for a
+// library with more tags than a menu can show. Return or a double click
+// chooses the selected tag.
+class TagChooser : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TagChooser(const QStringList &tags, QWidget *parent = nullptr);
+
+    QLineEdit &filterField() { return *m_filter; }
+    QListView &list() { return *m_list; }
+
+Q_SIGNALS:
+    void chosen(const QString &tag);
+
+protected:
+    void accept() override;
+
+private:
+    void filterChanged(const QString &text);
+
+    QStringListModel *m_tags;
+    QSortFilterProxyModel *m_filtered;
+    QLineEdit *m_filter;
+    QListView *m_list;
+};
