@@ -106,6 +106,8 @@ int main(int argc, char **argv)
     // save reaches the file while the delegate and its store close.
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
+    // Pictures still being decoded are given up: nothing of theirs is kept.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);

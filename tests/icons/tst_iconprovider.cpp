@@ -1,4 +1,5 @@
 #include "core/icons/webiconaddress.h"
+#include "core/ports/imagedecoder.h"
 #include "icons/iconserver.h"
 #include "icons/testpictures.h"
 #include "ui/icons/iconprovider.h"
@@ -11,9 +12,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using TestPictures::centreOf;
@@ -70,6 +73,39 @@ private Q_SLOTS:
         });
     }
 
+    // A custom picture is library data, perhaps from another computer: it is
+    // decoded on a worker, once for the same bytes, again for new ones.
+    void customPicturesAreDecodedOffTheWindowsThread()
+    {
+        struct RecordingDecoder : ImageDecoder {
+            QVariant decode(const QByteArray &bytes) const override
+            {
+                const QMutexLocker lock(&mutex);
+                threads << QThread::currentThread();
+                return QtImageDecoder().decode(bytes);
+            }
+            mutable QMutex mutex;
+            mutable QList<QThread *> threads;
+        } decoder;
+        IconProvider icons(decoder, cacheFolder());
+        Vantle vantle{.target = u"me@example.com"_s,
+                      .kind = VantleKind::Email,
+                      .customIconData = png(Qt::green)};
+        QSignalSpy updated(&icons, &IconSource::updated);
+        QVERIFY(icons.icon(vantle, side, 1).isTemplate);
+        QVERIFY(icons.icon(vantle, side, 1).isTemplate);
+        QVERIFY(updated.wait(20000));
+        QCOMPARE(centreOf(icons.icon(vantle, side, 1).image), QColor(Qt::green));
+        vantle.customIconData = png(Qt::blue);
+        icons.icon(vantle, side, 1);
+        QVERIFY(updated.wait(20000));
+        QCOMPARE(centreOf(icons.icon(vantle, side, 1).image), QColor(Qt::blue));
+        const QMutexLocker lock(&decoder.mutex);
+        QCOMPARE(decoder.threads.size(), 2);
+        for (QThread *thread : std::as_const(decoder.threads))
+            QVERIFY(thread != QThread::currentThread());
+    }
+
     // What a Vantle shows at once, before anything is looked up.
     void immediateAnswers_data()
     {
@@ -106,7 +142,16 @@ private Q_SLOTS:
         QFETCH(Vantle, vantle);
         QFETCH(QString, symbol);
         QFETCH(QColor, colour);
-        const IconSource::Icon icon = provider().icon(vantle, side, 2);
+        IconSource::Icon icon = provider().icon(vantle, side, 2);
+        if (symbol.isEmpty()) {
+            // A custom picture is decoded off the window's thread: the kind's
+            // symbol stands in until it is announced.
+            QVERIFY(icon.isTemplate);
+            QSignalSpy updated(&provider(), &IconSource::updated);
+            QVERIFY(updated.wait(20000));
+            QCOMPARE(updated[0][0].toUuid(), vantle.id);
+            icon = provider().icon(vantle, side, 2);
+        }
         QCOMPARE(icon.isTemplate, !symbol.isEmpty());
         if (icon.isTemplate) {
             QCOMPARE(icon.image, SymbolCatalog::image(symbol, side, 2));

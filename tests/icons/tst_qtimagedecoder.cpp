@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,59 @@ QByteArray encoded(const QImage &image, const char *format)
     if (!writer.write(image))
         qFatal("cannot write %s: %s", format, qPrintable(writer.errorString()));
     return bytes;
+}
+
+// A GIF of one colour (Qt writes none): each pixel its own code after a clear
+// code, so the codes stay three bits wide.
+QByteArray gif(int side, QColor colour)
+{
+    QByteArray out("GIF89a");
+    const auto le16 = [&](int value) {
+        out.append(char(value & 0xFF)).append(char(value >> 8));
+    };
+    le16(side);
+    le16(side);
+    out.append(char(0x81)).append('\0').append('\0'); // four colours
+    for (int i = 0; i < 4; ++i) {
+        const QColor c = i == 1 ? colour : QColor(Qt::black);
+        out.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
+    }
+    out.append(',');
+    le16(0);
+    le16(0);
+    le16(side);
+    le16(side);
+    out.append('\0').append(char(2));
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code) {
+        bits |= code << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            data.append(char(bits & 0xFF));
+    };
+    for (int i = 0; i < side * side; ++i) {
+        put(4);
+        put(1);
+    }
+    put(5);
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    return out.append('\0').append(';');
+}
+
+// An SVG picture of one path of `dashes` dashed segments.
+QByteArray svgWithDashes(int dashes)
+{
+    QByteArray path = "M0 0";
+    for (int i = 0; i < dashes; ++i)
+        path += " L" + QByteArray::number(i % 64) + ' ' + QByteArray::number((i * 7) % 64);
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><path d='" + path +
+           "' stroke='black' stroke-dasharray='0.01 0.01'/></svg>";
 }
 
 QImage filled(int width, int height, QColor colour)
@@ -69,6 +125,9 @@ private Q_SLOTS:
             << QSize(48, 48) << QColor(Qt::blue);
         QTest::newRow("a large picture is drawn at 256")
             << encoded(filled(1024, 512, Qt::red), "png") << QSize(256, 128) << QColor(Qt::red);
+        QTest::newRow("gif") << gif(24, Qt::blue) << QSize(24, 24) << QColor(Qt::blue);
+        QTest::newRow("bmp") << encoded(filled(8, 12, Qt::green), "bmp") << QSize(8, 12)
+                             << QColor(Qt::green);
     }
     void decodes()
     {
@@ -89,11 +148,42 @@ private Q_SLOTS:
         QTest::newRow("a png cut short") << encoded(filled(64, 64, Qt::red), "png").left(60);
         QTest::newRow("an icon file whose every picture is past the bound")
             << ico({filled(1100, 1100, Qt::red)});
+        // Vector pictures are refused whatever they are called or served as:
+        // one path of many dashes took seconds and gigabytes to draw.
+        QTest::newRow("svg") << svgWithDashes(50);
+        QTest::newRow("svg behind a byte order mark and spaces")
+            << "\xef\xbb\xbf  "_ba + svgWithDashes(10);
+        QTest::newRow("xpm, read by Qt but no format of websites")
+            << encoded(filled(8, 8, Qt::red), "xpm");
+        QTest::newRow("ppm") << encoded(filled(8, 8, Qt::red), "ppm");
     }
     void refuses()
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!QtImageDecoder().decode(bytes).isValid());
+    }
+
+    // A picture that names another is refused unread: no file it names is
+    // opened, so a FIFO named there cannot hold the decoder.
+    void anSvgNamingAFifoIsRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(u"fifo"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' "
+                               "xmlns:xlink='http://www.w3.org/1999/xlink' width='64' "
+                               "height='64'><image width='64' height='64' xlink:href='" +
+                               QFile::encodeName(fifo) + "'/></svg>";
+        QVERIFY(!QtImageDecoder().decode(svg).isValid());
+    }
+
+    // A decode that outlasts its budget gives nothing.
+    void aDecodeBeyondItsBudgetGivesNothing()
+    {
+        const QByteArray png = encoded(filled(512, 512, Qt::red), "png");
+        QVERIFY(QtImageDecoder({1024, 1024}, 256, std::chrono::seconds(30)).decode(png).isValid());
+        QVERIFY(
+            !QtImageDecoder({1024, 1024}, 256, std::chrono::milliseconds(0)).decode(png).isValid());
     }
 
     // An icon file's directory says 0 (256) for any larger picture: the
@@ -119,6 +209,15 @@ private Q_SLOTS:
         QVERIFY(!QtImageDecoder().decode(file).isValid());
         const qint64 grown = TestPictures::memoryKiB("VmHWM:") - before;
         QVERIFY2(grown < 32 * 1024, qPrintable(u"grew by %1 KiB"_s.arg(grown)));
+    }
+
+    // Last: it holds for the rest of the process. A quitting program decodes nothing.
+    void abandonedDecodesGiveNothing()
+    {
+        const QByteArray png = encoded(filled(16, 16, Qt::red), "png");
+        QVERIFY(QtImageDecoder().decode(png).isValid());
+        QtImageDecoder::abandonAll();
+        QVERIFY(!QtImageDecoder().decode(png).isValid());
     }
 };
 

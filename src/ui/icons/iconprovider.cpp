@@ -4,7 +4,9 @@
 #include "core/ports/imagedecoder.h"
 #include "ui/icons/symbolcatalog.h"
 
+#include <QCoreApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -54,8 +56,10 @@ IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFold
     , m_fetcher(decoder, options.limits)
     , m_local(decoder)
     , m_webIcons(options.memoryBytes)
+    , m_customIcons(options.memoryBytes)
 {
     useDesktopIconTheme();
+    m_customDecoding.setMaxThreadCount(1);
 
     connect(&m_disk, &WebIconDiskCache::loaded, this, &IconProvider::arrived);
     connect(&m_disk, &WebIconDiskCache::missing, this, [this](const QString &key) {
@@ -79,6 +83,12 @@ IconProvider::IconProvider(const ImageDecoder &decoder, const QString &cacheFold
             });
 }
 
+IconProvider::~IconProvider()
+{
+    // Decodes not started are dropped; the one under way ends within its budget.
+    m_customDecoding.clear();
+}
+
 void IconProvider::setLocator(VantleLocator locator)
 {
     m_local.setLocator(std::move(locator));
@@ -92,10 +102,8 @@ IconSource::Icon IconProvider::icon(const Vantle &vantle, double side, double de
             return {symbol, true};
     }
     if (vantle.customIconData) {
-        // Library data, perhaps from another computer: decoded within bounds.
-        const QImage custom = m_decoder.decode(*vantle.customIconData).value<QImage>();
-        if (!custom.isNull())
-            return {fitted(custom, side, devicePixelRatio), false};
+        if (auto custom = customIcon(vantle, side, devicePixelRatio))
+            return *custom;
     }
     if (DestinationParser::localURL(vantle.target, vantle.kind)) {
         if (auto local = localIcon(vantle, side, devicePixelRatio))
@@ -105,6 +113,38 @@ IconSource::Icon IconProvider::icon(const Vantle &vantle, double side, double de
             return *web;
     }
     return {SymbolCatalog::image(vantle.kind.symbol(), side, devicePixelRatio), true};
+}
+
+std::optional<IconSource::Icon> IconProvider::customIcon(const Vantle &vantle, double side,
+                                                         double devicePixelRatio)
+{
+    const QByteArray &data = *vantle.customIconData;
+    if (const Custom *cached = m_customIcons.object(vantle.id); cached && cached->data == data) {
+        if (cached->image.isNull())
+            return std::nullopt;
+        return Icon{fitted(cached->image, side, devicePixelRatio), false};
+    }
+    if (const auto pending = m_customPending.constFind(vantle.id);
+        pending != m_customPending.cend() && *pending == data)
+        return std::nullopt;
+    m_customPending.insert(vantle.id, data);
+    const QPointer<IconProvider> self(this);
+    m_customDecoding.start([self, decoder = &m_decoder, id = vantle.id, data, epoch = m_epoch] {
+        const QImage image = decoder->decode(data).value<QImage>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, data, image, epoch] {
+                if (!self || epoch != self->m_epoch || self->m_customPending.value(id) != data)
+                    return;
+                self->m_customPending.remove(id);
+                self->m_customIcons.insert(id, new Custom{data, image},
+                                           std::max<qint64>(image.sizeInBytes(), 1));
+                if (!image.isNull())
+                    Q_EMIT self->updated(id);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
 }
 
 std::optional<IconSource::Icon> IconProvider::localIcon(const Vantle &vantle, double side,
@@ -196,5 +236,7 @@ void IconProvider::refresh()
     m_failed.clear();
     m_localFound.clear();
     m_localAsked.clear();
+    m_customIcons.clear();
+    m_customPending.clear();
     Q_EMIT allChanged();
 }

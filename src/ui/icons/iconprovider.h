@@ -8,6 +8,7 @@
 #include <QCache>
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 
 #include <chrono>
 
@@ -34,6 +35,7 @@ public:
 
     IconProvider(const ImageDecoder &decoder, const QString &cacheFolder);
     IconProvider(const ImageDecoder &decoder, const QString &cacheFolder, Options options);
+    ~IconProvider() override;
 
     Icon icon(const Vantle &vantle, double side, double devicePixelRatio) override;
     void setLocator(VantleLocator locator) override;
@@ -46,6 +48,7 @@ public:
     LocalIcons &localIcons() { return m_local; }
 
 private:
+    std::optional<Icon> customIcon(const Vantle &vantle, double side, double devicePixelRatio);
     std::optional<Icon> localIcon(const Vantle &vantle, double side, double devicePixelRatio);
     std::optional<Icon> webIcon(const Vantle &vantle, double side, double devicePixelRatio);
     void arrived(const QString &key, const QVariant &image);
@@ -71,4 +74,16 @@ private:
     QSet<QString> m_localAsked;
     // Counts refreshes: a retry planned before one is void.
     int m_epoch = 0;
+
+    // Custom pictures (library data, perhaps from another computer) decoded
+    // off the UI thread, by Vantle, with the bytes they were decoded from; a
+    // null image for bytes that are no picture.
+    struct Custom {
+        QByteArray data;
+        QImage image;
+    };
+    QCache<QUuid, Custom> m_customIcons;
+    // Vantles whose picture is being decoded, with its bytes.
+    QHash<QUuid, QByteArray> m_customPending;
+    QThreadPool m_customDecoding;
 };

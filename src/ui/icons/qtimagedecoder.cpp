@@ -1,13 +1,45 @@
 #include "ui/icons/qtimagedecoder.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QtEndian>
 
+#include <atomic>
 #include <climits>
 
 namespace {
+
+std::atomic<bool> abandoned = false;
+
+// The bytes of one decode: reading fails once the decode has outlasted its
+// budget or the program is quitting, and the reader gives up with it.
+class BudgetedBuffer : public QBuffer {
+public:
+    BudgetedBuffer(QByteArray *bytes, QDeadlineTimer deadline)
+        : QBuffer(bytes)
+        , m_deadline(deadline)
+    {}
+
+    bool expired() const
+    {
+        return abandoned.load(std::memory_order_relaxed) || m_deadline.hasExpired();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (expired()) {
+            setErrorString(QStringLiteral("The picture took too long to read."));
+            return -1;
+        }
+        return QBuffer::readData(data, most);
+    }
+
+private:
+    QDeadlineTimer m_deadline;
+};
 
 quint32 bigEndian32(QByteArrayView bytes, qsizetype at)
 {
@@ -54,12 +86,42 @@ std::optional<QList<QSize>> icoPictureSizes(QByteArrayView bytes)
 
 } // namespace
 
+QByteArray QtImageDecoder::rasterFormat(QByteArrayView bytes)
+{
+    const auto starts = [&](QByteArrayView magic, qsizetype at = 0) {
+        return bytes.size() >= at + magic.size() && bytes.sliced(at, magic.size()) == magic;
+    };
+    if (starts("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (starts("\xff\xd8\xff"))
+        return "jpeg";
+    if (starts("GIF87a") || starts("GIF89a"))
+        return "gif";
+    if (starts(QByteArrayView("\0\0\1\0", 4)))
+        return "ico";
+    if (starts("BM"))
+        return "bmp";
+    if (starts("RIFF") && starts("WEBP", 8) &&
+        QImageReader::supportedImageFormats().contains("webp"))
+        return "webp";
+    return {};
+}
+
+void QtImageDecoder::abandonAll()
+{
+    abandoned.store(true, std::memory_order_relaxed);
+}
+
 QVariant QtImageDecoder::decode(const QByteArray &bytes) const
 {
+    const QByteArray format = rasterFormat(bytes);
+    if (format.isEmpty() || abandoned.load(std::memory_order_relaxed))
+        return {};
     QByteArray data = bytes;
-    QBuffer buffer(&data);
+    BudgetedBuffer buffer(&data, QDeadlineTimer(m_budget));
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
         return {};
 
@@ -87,11 +149,12 @@ QVariant QtImageDecoder::decode(const QByteArray &bytes) const
         return {};
 
     buffer.seek(0);
-    QImageReader picked(&buffer);
+    QImageReader picked(&buffer, format);
+    picked.setAutoDetectImageFormat(false);
     if (best > 0 && !picked.jumpToImage(best))
         return {};
     QImage image = picked.read();
-    if (image.isNull() || !fits(image.size()))
+    if (image.isNull() || !fits(image.size()) || buffer.expired())
         return {};
     if (std::max(image.width(), image.height()) > m_drawnSize)
         image =

@@ -2,6 +2,7 @@
 
 #include "core/support/atomicfile.h"
 #include "core/support/boundedrequest.h"
+#include "core/support/textunits.h"
 #include "ui/icons/iconchoicewell.h"
 #include "ui/icons/iconimages.h"
 #include "ui/icons/qtimagedecoder.h"
@@ -56,7 +57,7 @@ VantleIconPicker::VantleIconPicker(const Vantle &vantle, const QString &accentHe
     , m_save(new QPushButton(u"Save"_s, this))
 {
     // "[*]" in a title marks where Qt shows a modified flag: a name's own stays.
-    QString name = vantle.name;
+    QString name = TextUnits::boundedPrefix(vantle.name);
     setWindowTitle(u"Icon for “"_s + name.replace(u"[*]"_s, u"[*][*]"_s) + u"”"_s);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setModal(true);
@@ -170,9 +171,7 @@ void VantleIconPicker::refresh()
                                m_state.emoji ? std::nullopt : std::optional(colour));
 
     m_imageWell->setCaption(m_state.imageName);
-    // Bytes from the library (another computer) or the user: decoded within bounds.
-    const QImage image =
-        m_state.imageData ? QtImageDecoder().decode(*m_state.imageData).value<QImage>() : QImage();
+    const QImage &image = preview();
     if (!image.isNull()) {
         m_imageWell->setArtwork(image, std::nullopt);
     } else {
@@ -184,6 +183,31 @@ void VantleIconPicker::refresh()
 
     m_status->setText(m_status->fontMetrics().elidedText(m_state.status, Qt::ElideRight, 412));
     m_save->setEnabled(m_state.saveEnabled());
+}
+
+const QImage &VantleIconPicker::preview()
+{
+    if (m_state.imageData == m_previewData)
+        return m_preview;
+    m_previewData = m_state.imageData;
+    m_preview = QImage();
+    if (!m_previewData)
+        return m_preview;
+    // Bytes from the library (another computer) or the user: decoded within
+    // bounds, on the picker's own pool.
+    m_reading.start([self = this, data = *m_previewData] {
+        const QImage image = QtImageDecoder().decode(data).value<QImage>();
+        QMetaObject::invokeMethod(
+            self,
+            [self, data, image] {
+                if (self->m_previewData != data)
+                    return;
+                self->m_preview = image;
+                self->refresh();
+            },
+            Qt::QueuedConnection);
+    });
+    return m_preview;
 }
 
 void VantleIconPicker::selectionChanged()

@@ -58,6 +58,8 @@ private:
     void emojiEdited(const QString &text);
     void normalise(int generation, std::function<std::optional<QByteArray>()> read,
                    const QString &name);
+    // The image well's picture: decoded off the UI thread when the bytes change.
+    const QImage &preview();
 
     Vantle m_vantle;
     IconPickerState m_state;
@@ -79,6 +81,8 @@ private:
     QLabel *m_status;
     QPushButton *m_cancel;
     QPushButton *m_save;
+    std::optional<QByteArray> m_previewData;
+    QImage m_preview;
     // Last: files are read and pictures normalised here, and its jobs end
     // before the rest of the picker goes.
     QThreadPool m_reading;
