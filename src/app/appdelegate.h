@@ -117,6 +117,8 @@ protected:
 
 private:
     QWidget *keyWindow() const;
+    void tellIgnoredShortcuts(const QStringList &which);
+    void tellMergedConflictCopies(const QStringList &copies, const QString &folder);
 
     Platform m_platform;
     Preferences m_preferences;

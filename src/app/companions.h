@@ -22,7 +22,7 @@ public:
     // The editor for a Vantle of the library, and the icon picker for one.
     virtual void beginEdit(const Vantle &vantle, QWidget *relativeTo) = 0;
     virtual void chooseIcon(const Vantle &vantle, QWidget *relativeTo) = 0;
-    // A notification for each Vantle added without the editor.
+    // One notification for the Vantles one add made without the editor.
     virtual void notifyAdded(const QList<Vantle> &added) = 0;
     // Reads the front browser tab and hands `done` a candidate, or a message
     // saying why not, once it has read it. A capture asked for while one runs

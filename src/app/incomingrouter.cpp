@@ -77,10 +77,7 @@ void IncomingRouter::handle(const QList<VantleCandidate> &candidates, bool quick
         beginAdd({});
         return;
     }
-    const bool anyDuplicate =
-        std::any_of(candidates.cbegin(), candidates.cend(),
-                    [this](const VantleCandidate &c) { return m_store.duplicate(c).has_value(); });
-    if (anyDuplicate)
+    if (m_store.anyDuplicate(candidates))
         beginAdd(candidates);
     else
         addAll(candidates);

@@ -55,8 +55,7 @@ void ProgramCompanions::chooseIcon(const Vantle &vantle, QWidget *relativeTo)
 
 void ProgramCompanions::notifyAdded(const QList<Vantle> &added)
 {
-    for (const Vantle &vantle : added)
-        m_notifications.notifyAdded(vantle);
+    m_notifications.notifyAdded(added);
 }
 
 void ProgramCompanions::captureBrowserTab(std::function<void(const Result<VantleCandidate> &)> done)

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The application's shortcuts, in the order they are registered.
@@ -13,22 +15,31 @@ struct ApplicationShortcut {
     quint32 id;
     const ShortcutSetting &setting;
     void (ShortcutBinder::*pressed)();
+    QStringView name;
 };
 
 const ApplicationShortcut &applicationShortcut(qsizetype n)
 {
     static const ApplicationShortcut table[] = {
         {GlobalHotKeyRegistry::showShelfId, PreferenceKeys::showShortcut,
-         &ShortcutBinder::showShelfPressed},
-        {GlobalHotKeyRegistry::addId, PreferenceKeys::addShortcut, &ShortcutBinder::addPressed},
+         &ShortcutBinder::showShelfPressed, u"Show Dodazev"},
+        {GlobalHotKeyRegistry::addId, PreferenceKeys::addShortcut, &ShortcutBinder::addPressed,
+         u"Add Vantle"},
         {GlobalHotKeyRegistry::pasteId, PreferenceKeys::pasteShortcut,
-         &ShortcutBinder::pastePressed},
+         &ShortcutBinder::pastePressed, u"Paste Vantle from Clipboard"},
         {GlobalHotKeyRegistry::favoriteId, PreferenceKeys::favoriteShortcut,
-         &ShortcutBinder::favoritePressed},
+         &ShortcutBinder::favoritePressed, u"Favorite to Dodazev"},
     };
     return table[n];
 }
 constexpr qsizetype applicationShortcutCount = 4;
+
+// A name from the library, short enough for one line of a notification.
+QString shortName(const QString &name)
+{
+    constexpr qsizetype most = 60;
+    return name.size() <= most ? name : name.left(most - 1) + u'…';
+}
 
 } // namespace
 
@@ -49,20 +60,40 @@ QList<KeyboardShortcut> ShortcutBinder::applicationShortcuts() const
     return shortcuts;
 }
 
+bool ShortcutBinder::admit(const KeyboardShortcut &shortcut, const QString &what,
+                           QStringList &ignored)
+{
+    if (!shortcut.isEnabled() || shortcut.isGlobalSafe())
+        return true;
+    const QString description = u"%1 (%2)"_s.arg(shortcut.linuxLabel().left(40), what);
+    if (!m_toldIgnored.contains(description)) {
+        m_toldIgnored.insert(description);
+        ignored << description;
+    }
+    return false;
+}
+
 void ShortcutBinder::bindApplicationShortcuts()
 {
     const QPointer<ShortcutBinder> weak(this);
     const QList<KeyboardShortcut> shortcuts = applicationShortcuts();
+    QStringList ignored;
     for (qsizetype n = 0; n < applicationShortcutCount; ++n) {
         if (m_boundApplication[n] == shortcuts[n])
             continue;
         m_boundApplication[n] = shortcuts[n];
         const ApplicationShortcut &entry = applicationShortcut(n);
+        if (!admit(shortcuts[n], entry.name.toString(), ignored)) {
+            m_registry.unregisterShortcut(entry.id);
+            continue;
+        }
         m_registry.registerShortcut(entry.id, shortcuts[n], [weak, pressed = entry.pressed] {
             if (weak)
                 Q_EMIT(weak.data()->*pressed)();
         });
     }
+    if (!ignored.isEmpty())
+        Q_EMIT shortcutsIgnored(ignored);
 }
 
 void ShortcutBinder::bindVantleShortcuts(bool always)
@@ -84,8 +115,14 @@ void ShortcutBinder::bindVantleShortcuts(bool always)
         m_registry.unregisterShortcut(id);
     m_vantleHotKeyIDs.clear();
     QSet<QUuid> unavailable;
+    QStringList ignored;
     const QPointer<ShortcutBinder> weak(this);
     for (const VantleBinding &binding : std::as_const(wanted)) {
+        if (!admit(binding.shortcut, u"“%1”"_s.arg(shortName(items[binding.position].name)),
+                   ignored)) {
+            unavailable.insert(binding.id);
+            continue;
+        }
         const bool conflicting =
             std::any_of(taken.cbegin(), taken.cend(), [&](const KeyboardShortcut &other) {
                 return other.conflicts(binding.shortcut);
@@ -109,4 +146,6 @@ void ShortcutBinder::bindVantleShortcuts(bool always)
     }
     m_unavailable = unavailable;
     Q_EMIT unavailableChanged(unavailable);
+    if (!ignored.isEmpty())
+        Q_EMIT shortcutsIgnored(ignored);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QUuid>
 
 class GlobalHotKeyRegistry;
@@ -39,6 +40,9 @@ Q_SIGNALS:
     void favoritePressed();
     void vantlePressed(const QUuid &id);
     void unavailableChanged(const QSet<QUuid> &ids);
+    // Shortcuts left unbound because they hold no Ctrl, Alt or Super, each
+    // once: "Space (Show Dodazev)".
+    void shortcutsIgnored(const QStringList &which);
 
 private:
     struct VantleBinding {
@@ -48,6 +52,8 @@ private:
         friend bool operator==(const VantleBinding &, const VantleBinding &) = default;
     };
     QList<KeyboardShortcut> applicationShortcuts() const;
+    // Whether `shortcut` may be bound; if not, `what` is told once.
+    bool admit(const KeyboardShortcut &shortcut, const QString &what, QStringList &ignored);
 
     GlobalHotKeyRegistry &m_registry;
     const Preferences &m_preferences;
@@ -57,4 +63,5 @@ private:
     std::optional<std::pair<QList<KeyboardShortcut>, QList<VantleBinding>>> m_boundFrom;
     QList<quint32> m_vantleHotKeyIDs;
     QSet<QUuid> m_unavailable;
+    QSet<QString> m_toldIgnored;
 };

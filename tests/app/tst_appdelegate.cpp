@@ -287,6 +287,41 @@ private Q_SLOTS:
         QTRY_COMPARE(f.workspace.requests, QStringList{u"open https://site101.example"_s});
     }
 
+    void shortcutsWithoutCtrlAltOrSuperAreNotBoundAndToldOnce()
+    {
+        Fixture f;
+        // Synced settings from another computer: bare Space shows, bare A captures.
+        f.defaults.setBytes(u"showShortcutData"_s,
+                            R"({"keyCode":49,"label":"Space","modifiers":0})");
+        f.defaults.setBytes(u"favoriteShortcutData"_s,
+                            R"({"keyCode":0,"label":"A","modifiers":0})");
+        AppDelegate &app = f.launch();
+        QVERIFY(!f.hotKeys.registered.contains(GlobalHotKeyRegistry::showShelfId));
+        QVERIFY(!f.hotKeys.registered.contains(GlobalHotKeyRegistry::favoriteId));
+        QVERIFY(f.hotKeys.registered.contains(GlobalHotKeyRegistry::addId));
+        QCOMPARE(f.notifier.posted.size(), 1);
+        QCOMPARE(f.notifier.posted[0].title, u"Shortcuts Ignored"_s);
+        QVERIFY2(f.notifier.posted[0].body.startsWith(
+                     u"Space (Show Dodazev)\nA (Favorite to Dodazev)\n"_s),
+                 qPrintable(f.notifier.posted[0].body));
+
+        // A Vantle from the data file with bare Return; one with bare F6 is bound.
+        f.addWithShortcuts({KeyboardShortcut{36, 0, u"↩"_s}, KeyboardShortcut{97, 0, u"F6"_s}});
+        const QList<Vantle> &items = app.store().items();
+        QCOMPARE(app.vantleHotKeyIDs(), QList<quint32>{101});
+        QCOMPARE(f.companions.unavailable, QSet<QUuid>{items[0].id});
+        QCOMPARE(f.notifier.posted.size(), 2);
+        QCOMPARE(f.notifier.posted[1].title, u"Shortcut Ignored"_s);
+        QVERIFY(f.notifier.posted[1].body.startsWith(u"Return (“Site 100”)\n"_s));
+
+        // Told once: binding again, or another change, tells nothing new.
+        app.registerVantleShortcuts();
+        app.preferences().setAddShortcut(KeyboardShortcut{2, 0x900, u"⌥⌘D"_s});
+        QCOMPARE(f.notifier.posted.size(), 2);
+        // The record stays in the library as it was.
+        QCOMPARE(app.store().items()[0].shortcut, (KeyboardShortcut{36, 0, u"↩"_s}));
+    }
+
     void incoming_data()
     {
         QTest::addColumn<int>("count");

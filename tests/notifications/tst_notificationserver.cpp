@@ -52,9 +52,9 @@ void TestNotificationServer::dunstShowsTheNotification()
     KindSymbolIconSource icons;
     NotificationManager manager(notifier, icons, dir.filePath(u"Notifications"_s));
     QSignalSpy answered(&notifier, &FreedesktopNotifier::answered);
-    manager.notifyAdded(Vantle{.name = u"Tea & <Biscuits>"_s,
-                               .target = u"https://tea.example"_s,
-                               .kind = VantleKind::Web});
+    manager.notifyAdded({Vantle{.name = u"Tea & <Biscuits>"_s,
+                                .target = u"https://tea.example"_s,
+                                .kind = VantleKind::Web}});
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 30000);
     QVERIFY(answered.first()[1].value<std::optional<quint32>>());
     QTRY_COMPARE_WITH_TIMEOUT(dunstctl({u"count"_s, u"displayed"_s}), u"1"_s, 30000);

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void reRegisteringReplaces();
     void refusedRegistrationLogsOnce_data();
     void refusedRegistrationLogsOnce();
+    void combinationsWithoutCtrlAltOrSuperNeverReachTheSystem_data();
+    void combinationsWithoutCtrlAltOrSuperNeverReachTheSystem();
     void suspendedRegistrationsWaitForResume();
     void resumeThatFailsDropsTheIdentifier();
     void probe_data();
@@ -137,6 +139,31 @@ void TestGlobalHotKeyRegistry::refusedRegistrationLogsOnce()
     // The earlier registration is gone too: nothing is stored for the identifier.
     QVERIFY(system.registered.isEmpty());
     QVERIFY(!system.press(vntl, 1));
+}
+
+void TestGlobalHotKeyRegistry::combinationsWithoutCtrlAltOrSuperNeverReachTheSystem_data()
+{
+    QTest::addColumn<bool>("suspendedFirst");
+    QTest::newRow("registered at once") << false;
+    QTest::newRow("registered while recording, then resumed") << true;
+}
+
+void TestGlobalHotKeyRegistry::combinationsWithoutCtrlAltOrSuperNeverReachTheSystem()
+{
+    QFETCH(bool, suspendedFirst);
+    Fixture f;
+    auto &[system, log, registry, fired] = f;
+    registry.setSuspended(suspendedFirst);
+    QVERIFY(!registry.registerShortcut(100, KeyboardShortcut{36, 0, u"↩"_s}, fired.actionFor(100)));
+    QVERIFY(!registry.registerShortcut(1, KeyboardShortcut{49, 0x200, u"⇧Space"_s},
+                                       fired.actionFor(1)));
+    QVERIFY(registry.registerShortcut(101, KeyboardShortcut{97, 0, u"F6"_s}, fired.actionFor(101)));
+    registry.setSuspended(false);
+    QCOMPARE(system.registered.keys(), QList<quint32>{101});
+    QVERIFY(!registry.isAvailable(KeyboardShortcut{0, 0, u"A"_s}));
+    QVERIFY(!system.press(vntl, 100));
+    QCOMPARE(log.lines.first(),
+             u"Dodazev did not register global shortcut Return: it holds no Ctrl, Alt or Super"_s);
 }
 
 void TestGlobalHotKeyRegistry::suspendedRegistrationsWaitForResume()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void isEnabledFollowsTheLabel();
     void conflicts_data();
     void conflicts();
+    void isGlobalSafe_data();
+    void isGlobalSafe();
     void namedRecords();
     void fromLegacy_data();
     void fromLegacy();
@@ -59,6 +61,32 @@ void TestKeyboardShortcut::conflicts()
     QFETCH(bool, conflict);
     QCOMPARE(a.conflicts(b), conflict);
     QCOMPARE(b.conflicts(a), conflict);
+}
+
+void TestKeyboardShortcut::isGlobalSafe_data()
+{
+    QTest::addColumn<KeyboardShortcut>("shortcut");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("bare Return") << KeyboardShortcut{36, 0, u"↩"_s} << false;
+    QTest::newRow("bare Space") << KeyboardShortcut{49, 0, u"Space"_s} << false;
+    QTest::newRow("bare letter") << KeyboardShortcut{0, 0, u"A"_s} << false;
+    QTest::newRow("Shift alone is typing") << KeyboardShortcut{0, 0x200, u"⇧A"_s} << false;
+    QTest::newRow("a mask of unknown bits only") << KeyboardShortcut{0, 0x4000, u"A"_s} << false;
+    QTest::newRow("Ctrl") << KeyboardShortcut{36, 0x100, u"⌘↩"_s} << true;
+    QTest::newRow("Alt") << KeyboardShortcut{0, 0x800, u"⌥A"_s} << true;
+    QTest::newRow("Super with Shift") << KeyboardShortcut{0, 0x1200, u"⌃⇧A"_s} << true;
+    QTest::newRow("bare F1") << KeyboardShortcut{122, 0, u"F1"_s} << true;
+    QTest::newRow("bare F19") << KeyboardShortcut{80, 0, u"F19"_s} << true;
+    QTest::newRow("bare F20") << KeyboardShortcut{90, 0, u"F20"_s} << true;
+    QTest::newRow("Shift with F6") << KeyboardShortcut{97, 0x200, u"⇧F6"_s} << true;
+}
+
+void TestKeyboardShortcut::isGlobalSafe()
+{
+    QFETCH(KeyboardShortcut, shortcut);
+    QFETCH(bool, safe);
+    QCOMPARE(shortcut.isGlobalSafe(), safe);
 }
 
 void TestKeyboardShortcut::namedRecords()

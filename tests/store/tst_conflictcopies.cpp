@@ -3,6 +3,7 @@
 #include "fakes/storefixture.h"
 #include "store/libraryfiles.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,9 @@ private Q_SLOTS:
     void nameTakenInMergedFolder();
     void copyWithNothingNewIsNotWritten();
     void copyThatCannotBeMovedAsideIsToldOnce();
+    void copiesOfALinkedDataFileAreMergedBesideTheRealFile();
+    void computerNamedFileIsACopyOnlyWhenItSharesVantles_data();
+    void computerNamedFileIsACopyOnlyWhenItSharesVantles();
 };
 
 void TestConflictCopies::names_data()
@@ -308,3 +312,69 @@ void TestConflictCopies::copyThatCannotBeMovedAsideIsToldOnce()
 
 QTEST_GUILESS_MAIN(TestConflictCopies)
 #include "tst_conflictcopies.moc"
+
+void TestConflictCopies::copiesOfALinkedDataFileAreMergedBesideTheRealFile()
+{
+    Fixture f;
+    // The data file is a link (through another link) into a synchronized folder.
+    const QString cloud = f.dir.filePath(u"Cloud"_s);
+    QVERIFY(QDir().mkpath(cloud));
+    LibraryFiles::write(cloud + u"/Dodazev.json"_s, f.library({f.a}, 0));
+    QVERIFY(QDir().mkpath(f.folder()));
+    QVERIFY(QFile::link(cloud + u"/Dodazev.json"_s, f.dir.filePath(u"link.json"_s)));
+    QVERIFY(QFile::link(f.dir.filePath(u"link.json"_s), f.dataFile()));
+    f.start();
+    QSignalSpy told(f.store.get(), &LibraryStore::conflictCopiesMerged);
+
+    const QString name = u"Dodazev.sync-conflict-20261217-101530-ABCDEF7.json"_s;
+    LibraryFiles::write(cloud + u'/' + name, f.library({f.a, f.b}, 5));
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
+    QVERIFY(QFileInfo::exists(cloud + u"/Merged conflicts/"_s + name));
+    QVERIFY(!QFileInfo::exists(cloud + u'/' + name));
+    QVERIFY(QFileInfo(f.dataFile()).isSymLink());
+    QCOMPARE(LibraryFiles::read(cloud + u"/Dodazev.json"_s).items.size(), 2);
+    // The user is told which copy went where, once.
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0][0].toStringList(), QStringList{cloud + u'/' + name});
+    QCOMPARE(told[0][1].toString(), cloud + u"/Merged conflicts"_s);
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(told.size(), 1);
+}
+
+void TestConflictCopies::computerNamedFileIsACopyOnlyWhenItSharesVantles_data()
+{
+    QTest::addColumn<bool>("sharesVantles");
+    QTest::addColumn<bool>("savedAsHere");
+    QTest::addColumn<bool>("merged");
+
+    QTest::newRow("a computer's copy: shares a Vantle") << true << false << true;
+    QTest::newRow("another library of the user's") << false << false << false;
+    QTest::newRow("written here with Save Current As") << true << true << false;
+}
+
+void TestConflictCopies::computerNamedFileIsACopyOnlyWhenItSharesVantles()
+{
+    QFETCH(bool, sharesVantles);
+    QFETCH(bool, savedAsHere);
+    QFETCH(bool, merged);
+
+    Fixture f;
+    LibraryFiles::write(f.dataFile(), f.library({f.a}, 0));
+    const QString work = f.inFolder(u"Dodazev-work.json"_s);
+    if (savedAsHere)
+        f.preferences.addSavedAsFile(work, t0);
+    f.start();
+    QSignalSpy told(f.store.get(), &LibraryStore::conflictCopiesMerged);
+
+    const Vantle other = vantle(u"Other"_s, 3);
+    LibraryFiles::write(work, sharesVantles ? f.library({f.a, other}, 5) : f.library({other}, 5));
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(f.names(), merged ? (QStringList{u"A"_s, u"Other"_s}) : QStringList{u"A"_s});
+    QCOMPARE(QFileInfo::exists(work), !merged);
+    QCOMPARE(told.size(), merged ? 1 : 0);
+    QVERIFY(f.alerts().isEmpty());
+}

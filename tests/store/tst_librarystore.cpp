@@ -107,6 +107,8 @@ private Q_SLOTS:
     void firstLaunchWritesAnEmptyLibrary();
     void startMergesWithoutApplyingSettings();
     void pollMergesChangesMadeElsewhere();
+    void changeToAFutureDatedVantleWinsOverItsOldCopy_data();
+    void changeToAFutureDatedVantleWinsOverItsOldCopy();
     void deletedFileIsWrittenAgainAtTheNextSave();
     void unreadableFileIsKeptBeforeItIsReplaced();
     void unreadableFileIsLeftAloneUntilAUserChange_data();
@@ -214,6 +216,55 @@ void TestLibraryStore::pollMergesChangesMadeElsewhere()
                              QFileDevice::FileModificationTime));
     file.close();
     QTRY_COMPARE(f.changes, afterAdd + 2);
+}
+
+void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("deleted here") << u"delete"_s;
+    QTest::newRow("renamed here") << u"rename"_s;
+    QTest::newRow("opened here") << u"open"_s;
+    QTest::newRow("located on this computer") << u"locate"_s;
+}
+
+void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy()
+{
+    QFETCH(QString, change);
+    Fixture f;
+    f.start();
+    // Another computer, its clock in 2099, wrote a Vantle.
+    VantleLibrary theirs = f.fileLibrary();
+    theirs.items.append(vantle(
+        u"Theirs"_s, QDateTime::fromString(u"2099-01-01T00:00:00.250Z"_s, Qt::ISODateWithMs)));
+    Fixture::writeFile(f.defaultFile(), theirs);
+    QTRY_COMPARE(f.store->items().size(), 1);
+    const QUuid id = f.store->items().first().id;
+
+    if (change == u"delete"_s) {
+        f.store->deleteVantles({id});
+    } else if (change == u"rename"_s) {
+        Vantle renamed = f.store->items().first();
+        renamed.name = u"Mine"_s;
+        f.store->update(renamed);
+    } else if (change == u"open"_s) {
+        f.store->recordOpen(id);
+    } else {
+        f.store->setLocalReplacement(QUrl::fromLocalFile(u"/srv/mine"_s), id);
+    }
+    const VantleLibrary changed = f.fileLibrary();
+
+    // The same computer writes its old state again: the change made here
+    // stays, in the library and in the file it writes next.
+    Fixture::writeFile(f.defaultFile(), theirs);
+    f.store->poll();
+    f.store->flush();
+    f.store->save();
+    const VantleLibrary merged = f.fileLibrary();
+    QCOMPARE(merged.items, changed.items);
+    QCOMPARE(merged.deleted.contains(id), change == u"delete"_s);
+    QCOMPARE(f.store->items().size(), changed.items.size());
+    if (!changed.items.isEmpty())
+        QCOMPARE(f.store->items().first().name, changed.items.first().name);
 }
 
 void TestLibraryStore::deletedFileIsWrittenAgainAtTheNextSave()

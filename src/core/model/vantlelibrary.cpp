@@ -32,8 +32,19 @@ bool VantleLibrary::deleteItems(const QSet<QUuid> &ids, const QDateTime &at)
     }
     if (present.isEmpty())
         return false;
+    for (const Vantle &item : std::as_const(items)) {
+        if (present.contains(item.id))
+            deleted.insert(item.id, changeStamp(at, item.modifiedAt));
+    }
     items.removeIf([&](const Vantle &item) { return present.contains(item.id); });
-    for (const QUuid &id : std::as_const(present))
-        deleted.insert(id, at);
     return true;
+}
+
+QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced)
+{
+    if (!replaced.isValid() || (now.isValid() && now > replaced))
+        return now;
+    const qint64 msecs = replaced.toMSecsSinceEpoch();
+    const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    return QDateTime::fromMSecsSinceEpoch((second + 1) * 1000, Qt::UTC);
 }

@@ -26,9 +26,16 @@ struct VantleLibrary {
     const Vantle *item(const QUuid &id) const;
     Vantle *item(const QUuid &id);
 
-    // Removes the current items among `ids` and records their deletion at `at`.
-    // Ids that name no current item are ignored. True when anything was deleted.
+    // Removes the current items among `ids` and records their deletion at `at`,
+    // or later where an item's own date is later (see changeStamp). Ids that
+    // name no current item are ignored. True when anything was deleted.
     bool deleteItems(const QSet<QUuid> &ids, const QDateTime &at = QDateTime::currentDateTimeUtc());
 
     friend bool operator==(const VantleLibrary &, const VantleLibrary &) = default;
 };
+
+// The date of a change made here to a state dated `replaced`: `now` when it is
+// later, else the first whole second after `replaced` (the file keeps whole
+// seconds). A state dated in the future by another computer's wrong clock is
+// still replaced by the change in every merge.
+QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced);

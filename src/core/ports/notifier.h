@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+// A notification's picture as its pixels: rows of 8-bit RGBA, no padding.
+struct NotificationImage {
+    int width = 0;
+    int height = 0;
+    QByteArray rgba;
+};
 
 // One notification for the desktop to show.
 struct Notification {
     QString identifier; // "vantle-added-<UUID>"
     QString title;
     QString body; // plain text
-    std::optional<QString> imagePath;
+    // Handed over with the notification: no file is left behind for it.
+    std::optional<NotificationImage> image;
 };
 
 // Posts notifications. A desktop without a notification service, or one that

@@ -41,6 +41,14 @@ bool GlobalHotKeyRegistry::registerShortcut(quint32 id, const KeyboardShortcut &
 
     if (!shortcut.isEnabled())
         return true;
+    // Whatever asked for it (a file from another computer included), a
+    // combination without Ctrl, Alt or Super would take the key from every
+    // program on the desktop.
+    if (!shortcut.isGlobalSafe()) {
+        m_log.write(u"Dodazev did not register global shortcut %1: it holds no Ctrl, Alt or "
+                    u"Super"_s.arg(shortcut.linuxLabel().left(64)));
+        return false;
+    }
 
     if (m_suspended && id != probeId) {
         m_actions.insert(id, std::move(action));

@@ -36,6 +36,8 @@ public:
     ~GlobalHotKeyRegistry() override;
 
     // True when `id` now holds what was asked (a disabled shortcut frees it).
+    // A combination that is not KeyboardShortcut::isGlobalSafe() is never
+    // handed to the system.
     bool registerShortcut(quint32 id, const KeyboardShortcut &shortcut, Action action);
     void unregisterShortcut(quint32 id);
 

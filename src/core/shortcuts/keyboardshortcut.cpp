@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,21 @@ int functionKeyNumber(QStringView name)
 }
 
 } // namespace
+
+bool KeyboardShortcut::isFunctionKey(quint32 keyCode)
+{
+    constexpr quint32 f20 = 90;
+    return keyCode == f20 ||
+           std::any_of(functionKeys.cbegin(), functionKeys.cend(),
+                       [&](const NamedKey &key) { return key.keyCode == keyCode; });
+}
+
+bool KeyboardShortcut::isGlobalSafe() const
+{
+    constexpr quint32 commanding =
+        CarbonModifier::Command | CarbonModifier::Option | CarbonModifier::Control;
+    return (modifiers & commanding) != 0 || isFunctionKey(keyCode);
+}
 
 bool KeyboardShortcut::conflicts(const KeyboardShortcut &other) const
 {

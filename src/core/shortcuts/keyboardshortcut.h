@@ -47,6 +47,13 @@ struct KeyboardShortcut {
     bool isEnabled() const { return !label.isEmpty(); }
     // Both enabled with the same key code and modifier mask; labels do not matter.
     bool conflicts(const KeyboardShortcut &other) const;
+    // Whether the whole desktop may lose this combination to a global grab:
+    // Command, Option or Control is held (Ctrl, Alt or Super here; Shift alone
+    // is typing), or the key is a function key. A bare Return or letter held
+    // globally would be taken from every other program.
+    bool isGlobalSafe() const;
+    // A function key, F1-F20.
+    static bool isFunctionKey(quint32 keyCode);
 
     friend bool operator==(const KeyboardShortcut &, const KeyboardShortcut &) = default;
 

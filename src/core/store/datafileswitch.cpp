@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -66,8 +67,14 @@ void DataFileSwitch::saveAs(const std::function<void()> &completion)
     if (!path)
         return;
     auto error = writeCopy(*path);
-    if (!error)
+    if (!error) {
+        // Beside another library, named like a computer's copy of it, it is
+        // still no copy.
+        const QString written = QFileInfo(*path).canonicalFilePath();
+        m_services.preferences.addSavedAsFile(written.isEmpty() ? *path : written,
+                                              m_services.clock.now());
         error = useExisting(*path);
+    }
     if (error) {
         m_services.store.showError(u"Could not save that data file"_s, *error);
         return;

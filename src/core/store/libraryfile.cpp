@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -268,12 +270,16 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
     // Taking a file as it is takes nothing else with it.
     if (job.replacing)
         return;
-    const QStringList copies = ConflictCopies::beside(outcome.path);
+    // A data file linked into a synchronized folder: the sync tool leaves its
+    // copies beside the real file, named after it.
+    const QString canonical = QFileInfo(outcome.path).canonicalFilePath();
+    const QFileInfo real(canonical.isEmpty() ? outcome.path : canonical);
+    const QStringList copies = ConflictCopies::beside(real.filePath());
     // Copies no longer there are forgotten.
     outcome.passedConflicts.clear();
     if (copies.isEmpty())
         return;
-    const QString folder = QFileInfo(outcome.path).absolutePath();
+    const QString folder = real.absolutePath();
     // What the copies are merged into: the file just read, or the library.
     const VantleLibrary &base = outcome.library ? *outcome.library : job.snapshot;
     std::optional<VantleLibrary> merged;
@@ -290,15 +296,26 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
             outcome.passedConflicts.insert(name, *version);
             continue;
         }
+        const ConflictCopies::Match match = ConflictCopies::match(name, real.fileName());
+        if (match == ConflictCopies::Match::CopyIfLibrary && job.ownLibraries.contains(copyPath)) {
+            outcome.passedConflicts.insert(name, *version);
+            continue;
+        }
         Reading reading = read(copyPath);
         if (reading.outcome != ReadOutcome::Decoded) {
             outcome.passedConflicts.insert(name, reading.version.value_or(*version));
-            if (ConflictCopies::match(name, fileName()) == ConflictCopies::Match::Copy &&
-                reading.outcome == ReadOutcome::Unreadable)
+            if (match == ConflictCopies::Match::Copy && reading.outcome == ReadOutcome::Unreadable)
                 outcome.alerts << Alert{
                     u"Could not merge a conflict copy"_s,
                     u"The copy “%1” that a sync tool left beside the data file "
                     u"could not be read: %2 It stays where it is."_s.arg(copyPath, reading.error)};
+            continue;
+        }
+        // Named like a computer's copy, another library of the user's: a copy
+        // shares its Vantles with the data file.
+        if (match == ConflictCopies::Match::CopyIfLibrary &&
+            !sharesVantles(*reading.library, base)) {
+            outcome.passedConflicts.insert(name, reading.version.value_or(*version));
             continue;
         }
         // The copy's settings win when it was saved later.
@@ -346,7 +363,26 @@ void LibraryFile::mergeConflicts(Job &job, Outcome &outcome)
 void LibraryFile::moveAside(const QStringList &copies, Outcome &outcome)
 {
     for (const QString &copyPath : copies) {
-        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath))
+        if (const std::optional<QString> error = ConflictCopies::moveAside(copyPath)) {
             outcome.alerts << Alert{u"Could not move a merged conflict copy"_s, *error, true};
+            continue;
+        }
+        outcome.movedCopies << copyPath;
+        outcome.movedTo =
+            QFileInfo(copyPath).absolutePath() + u'/' + ConflictCopies::mergedFolderName();
     }
+}
+
+bool LibraryFile::sharesVantles(const VantleLibrary &copy, const VantleLibrary &library)
+{
+    QSet<QUuid> ids;
+    ids.reserve(library.items.size() + library.deleted.size());
+    for (const Vantle &vantle : library.items)
+        ids.insert(vantle.id);
+    for (auto it = library.deleted.cbegin(); it != library.deleted.cend(); ++it)
+        ids.insert(it.key());
+    return std::any_of(copy.items.cbegin(), copy.items.cend(),
+                       [&](const Vantle &vantle) { return ids.contains(vantle.id); }) ||
+           std::any_of(copy.deleted.keyBegin(), copy.deleted.keyEnd(),
+                       [&](const QUuid &id) { return ids.contains(id); });
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -70,6 +71,9 @@ public:
         // What a write stamps the library with.
         QDateTime now;
         std::optional<SyncedSettings> settings;
+        // Libraries this program wrote with "Save Current As…" (real paths):
+        // named like a computer's copy ("Dodazev-work.json"), they are none.
+        QStringList ownLibraries;
     };
 
     struct Alert {
@@ -97,6 +101,10 @@ public:
         // Why the file may not be written, when that is so.
         std::optional<QString> refusal;
         QList<Alert> alerts;
+        // Conflict copies merged and moved aside: where each was, and the
+        // folder they went to.
+        QStringList movedCopies;
+        QString movedTo;
     };
 
     explicit LibraryFile(const Bookmarks &bookmarks);
@@ -128,6 +136,8 @@ private:
     // result and moves the merged copies aside.
     void mergeConflicts(Job &job, Outcome &outcome);
     static void moveAside(const QStringList &copies, Outcome &outcome);
+    // Whether the two libraries know a Vantle in common (current or deleted).
+    static bool sharesVantles(const VantleLibrary &copy, const VantleLibrary &library);
     static std::optional<FileLock> lockFor(const QString &path);
     // Keeps an unreadable data file beside itself before it is written over.
     static bool setAsideUnreadable(const QString &path, const QDateTime &now, Outcome &outcome);

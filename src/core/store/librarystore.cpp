@@ -8,6 +8,7 @@
 #include "core/support/clock.h"
 #include "core/support/serialqueue.h"
 
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -89,7 +90,8 @@ LibraryStore::Job LibraryStore::job(Job::Kind kind, SaveCause cause, bool replac
                .unreadableStamp = m_unreadableStamp,
                .passedConflicts = m_passedConflicts,
                .now = m_services.clock.now(),
-               .settings = m_services.preferences.syncedSettings()};
+               .settings = m_services.preferences.syncedSettings(),
+               .ownLibraries = m_services.preferences.savedAsFiles()};
 }
 
 void LibraryStore::load(bool notify, bool replacing)
@@ -231,6 +233,8 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         m_unsaved = true;
     for (const LibraryFile::Alert &alert : m_notices.toShow(outcome))
         showError(alert.message, alert.description);
+    if (!outcome.movedCopies.isEmpty())
+        Q_EMIT conflictCopiesMerged(outcome.movedCopies, outcome.movedTo);
     if (outcome.wrote)
         Q_EMIT saved();
     if (notify)
@@ -339,8 +343,9 @@ void LibraryStore::update(const Vantle &vantle)
     Vantle *existing = m_library.item(vantle.id);
     if (!existing)
         return;
+    const QDateTime replaced = existing->modifiedAt;
     *existing = vantle;
-    existing->modifiedAt = m_services.clock.now();
+    existing->modifiedAt = changeStamp(m_services.clock.now(), replaced);
     existing->tags = LibraryMerge::normalizeTags(vantle.tags);
     finishOperation();
 }
@@ -361,6 +366,18 @@ std::optional<Vantle> LibraryStore::duplicate(const VantleCandidate &candidate) 
     return std::nullopt;
 }
 
+bool LibraryStore::anyDuplicate(const QList<VantleCandidate> &candidates) const
+{
+    if (candidates.size() == 1)
+        return duplicate(candidates.first()).has_value();
+    QSet<QString> targets;
+    targets.reserve(candidates.size());
+    for (const VantleCandidate &candidate : candidates)
+        targets.insert(candidate.target);
+    return std::any_of(m_library.items.cbegin(), m_library.items.cend(),
+                       [&](const Vantle &vantle) { return targets.contains(vantle.target); });
+}
+
 void LibraryStore::recordOpen(const QUuid &id)
 {
     Vantle *vantle = m_library.item(id);
@@ -369,7 +386,7 @@ void LibraryStore::recordOpen(const QUuid &id)
     const QDateTime now = m_services.clock.now();
     vantle->lastOpenedAt = now;
     vantle->openCount = saturatingIncrement(vantle->openCount);
-    vantle->modifiedAt = now;
+    vantle->modifiedAt = changeStamp(now, vantle->modifiedAt);
     finishOperation();
 }
 
@@ -392,6 +409,6 @@ void LibraryStore::setLocalReplacement(const QUrl &fileURL, const QUuid &id)
     if (!vantle)
         return;
     vantle->perMacTargets.insert(m_services.preferences.deviceID(), fileURL.toLocalFile());
-    vantle->modifiedAt = m_services.clock.now();
+    vantle->modifiedAt = changeStamp(m_services.clock.now(), vantle->modifiedAt);
     finishOperation();
 }

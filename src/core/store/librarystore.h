@@ -100,6 +100,9 @@ public:
     void deleteVantles(const QSet<QUuid> &ids);
     void deleteVantle(const QUuid &id) { deleteVantles({id}); }
     std::optional<Vantle> duplicate(const VantleCandidate &candidate) const;
+    // Whether any of `candidates` has a target the library holds: one pass
+    // over the library, whatever their number.
+    bool anyDuplicate(const QList<VantleCandidate> &candidates) const;
     // The Vantle with this id as the library holds it now.
     std::optional<Vantle> vantle(const QUuid &id) const
     {
@@ -122,6 +125,9 @@ Q_SIGNALS:
     void changed();
     // A write reached the data file.
     void saved();
+    // Copies a sync tool left beside the data file were merged into the
+    // library and moved into `folder`.
+    void conflictCopiesMerged(const QStringList &copies, const QString &folder);
 
 private:
     using Job = LibraryFile::Job;

@@ -84,6 +84,8 @@ inline const QString searchEngines = QStringLiteral("searchEnginesData");
 inline const QString accentColor = QStringLiteral("accentColor");
 inline const QString lastFilter = QStringLiteral("lastFilter");
 inline const QString dataFileBookmark = QStringLiteral("dataFileBookmark");
+// Real paths of the libraries written with "Save Current As…" -> when.
+inline const QString savedAsFiles = QStringLiteral("savedAsFiles");
 inline const QString shelfFrame = QStringLiteral("localShelfFrame");
 // The settings window's frame, under its autosave name.
 inline const QString settingsWindowFrame = QStringLiteral("NSWindow Frame DodazevSettingsWindow");

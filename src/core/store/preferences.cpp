@@ -164,6 +164,26 @@ void Preferences::setDataFileBookmark(const std::optional<QByteArray> &value)
         m_defaults.remove(PreferenceKeys::dataFileBookmark);
 }
 
+QStringList Preferences::savedAsFiles() const
+{
+    return m_defaults.textMap(PreferenceKeys::savedAsFiles)
+        .value_or(DefaultsStore::TextMap())
+        .keys();
+}
+void Preferences::addSavedAsFile(const QString &path, const QDateTime &when)
+{
+    DefaultsStore::TextMap files =
+        m_defaults.textMap(PreferenceKeys::savedAsFiles).value_or(DefaultsStore::TextMap());
+    files.insert(path, when.toString(Qt::ISODate));
+    // The most recent ones are enough to tell a library of the user's from a copy.
+    constexpr qsizetype most = 64;
+    while (files.size() > most) {
+        const auto oldest = std::min_element(files.cbegin(), files.cend());
+        files.remove(oldest.key());
+    }
+    m_defaults.setTextMap(PreferenceKeys::savedAsFiles, files);
+}
+
 std::optional<QRectF> Preferences::shelfFrame() const
 {
     const auto text = m_defaults.text(PreferenceKeys::shelfFrame);

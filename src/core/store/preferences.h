@@ -131,6 +131,9 @@ public:
     void setLastFilter(const QString &filter);
     std::optional<QByteArray> dataFileBookmark() const;
     void setDataFileBookmark(const std::optional<QByteArray> &bookmark);
+    // The libraries this computer wrote with "Save Current As…", by real path.
+    QStringList savedAsFiles() const;
+    void addSavedAsFile(const QString &path, const QDateTime &when);
     std::optional<QRectF> shelfFrame() const;
     void setShelfFrame(const std::optional<QRectF> &frame);
     std::optional<QRectF> settingsWindowFrame() const;

@@ -1,11 +1,9 @@
 #include "ui/notifications/notificationmanager.h"
 
 #include "core/ports/notifier.h"
-#include "core/support/atomicfile.h"
 #include "ui/icons/iconsource.h"
 #include "ui/icons/symbolcatalog.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
@@ -21,13 +19,15 @@ const QColor systemGreen(52, 199, 89);
 
 } // namespace
 
-NotificationManager::NotificationManager(Notifier &notifier, IconSource &icons, QString folder,
-                                         QObject *parent)
+NotificationManager::NotificationManager(Notifier &notifier, IconSource &icons,
+                                         const QString &oldFolder, QObject *parent)
     : QObject(parent)
     , m_notifier(notifier)
     , m_icons(icons)
-    , m_folder(std::move(folder))
-{}
+{
+    if (!oldFolder.isEmpty())
+        m_queue.post([oldFolder] { QDir(oldFolder).removeRecursively(); });
+}
 
 QString NotificationManager::standardFolder()
 {
@@ -56,37 +56,56 @@ QImage NotificationManager::badge(const QImage &icon)
     return image;
 }
 
-void NotificationManager::notifyAdded(const Vantle &vantle)
+std::pair<QString, QString> NotificationManager::texts(const QList<Vantle> &added)
 {
-    // A website icon that is not cached yet gives the kind's symbol.
-    IconSource::Icon icon = m_icons.icon(vantle, 120, 1);
+    // Names and targets may be of any length: a line each, cut short.
+    const auto line = [](const QString &text) {
+        constexpr qsizetype most = 120;
+        QString first = text.left(most + 1).section(u'\n', 0, 0);
+        return first.size() > most ? first.left(most - 1) + u'…' : first;
+    };
+    if (added.size() == 1)
+        return {u"Vantle Added"_s, line(added[0].name) + u'\n' + line(added[0].target)};
+    constexpr qsizetype named = 3;
+    QStringList lines;
+    for (const Vantle &vantle : added.first(std::min(named, added.size())))
+        lines << line(vantle.name);
+    if (added.size() > named)
+        lines << u"and %1 more"_s.arg(added.size() - named);
+    return {u"%1 Vantles Added"_s.arg(added.size()), lines.join(u'\n')};
+}
+
+void NotificationManager::notifyAdded(const QList<Vantle> &added)
+{
+    if (added.isEmpty())
+        return;
+    // The first one's icon; a website icon that is not cached yet gives the
+    // kind's symbol.
+    const Vantle &first = added.first();
+    IconSource::Icon icon = m_icons.icon(first, 120, 1);
     if (icon.isTemplate)
         icon.image = SymbolCatalog::tinted(icon.image, QColor(90, 90, 95));
-    const QString path = m_folder + u'/' + vantle.id.toString(QUuid::WithoutBraces) + u".png"_s;
+    const auto [title, body] = texts(added);
     const QPointer<NotificationManager> self(this);
-    m_queue.post([self, vantle, image = icon.image, path, folder = m_folder] {
-        // Without a picture the notification still comes.
-        std::optional<QString> written;
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!folder.isEmpty() && QDir().mkpath(folder) && buffer.open(QIODevice::WriteOnly) &&
-            badge(image).save(&buffer, "PNG") && !AtomicFile::write(path, png))
-            written = path;
+    m_queue.post([self, image = icon.image,
+                  notification =
+                      Notification{.identifier = u"vantle-added-"_s +
+                                                 first.id.toString(QUuid::WithoutBraces).toUpper(),
+                                   .title = title,
+                                   .body = body}]() mutable {
+        const QImage picture = badge(image).convertToFormat(QImage::Format_RGBA8888);
+        QByteArray rgba;
+        rgba.reserve(picture.width() * picture.height() * 4);
+        for (int y = 0; y < picture.height(); ++y)
+            rgba.append(reinterpret_cast<const char *>(picture.constScanLine(y)),
+                        picture.width() * 4);
+        notification.image = NotificationImage{picture.width(), picture.height(), rgba};
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, vantle, written] {
+            [self, notification] {
                 if (self)
-                    self->post(vantle, written);
+                    self->m_notifier.post(notification);
             },
             Qt::QueuedConnection);
     });
-}
-
-void NotificationManager::post(const Vantle &vantle, const std::optional<QString> &imagePath)
-{
-    m_notifier.post(Notification{.identifier = u"vantle-added-"_s +
-                                               vantle.id.toString(QUuid::WithoutBraces).toUpper(),
-                                 .title = u"Vantle Added"_s,
-                                 .body = vantle.name + u'\n' + vantle.target,
-                                 .imagePath = imagePath});
 }

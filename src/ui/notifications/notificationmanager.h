@@ -9,29 +9,31 @@
 class IconSource;
 class Notifier;
 
-// Confirms each Vantle added without the editor with a notification: "Vantle
-// Added", its name and target, and its icon with a green check. The picture
-// is drawn and written on a worker thread; the notification follows it.
+// Confirms Vantles added without the editor with one notification an add:
+// "Vantle Added", its name and target, and its icon with a green check; for
+// several, "13 Vantles Added" and the first few names. The picture is drawn
+// on a worker thread and handed over with the notification, so no file is
+// left behind; pictures earlier versions kept in the cache are removed.
 class NotificationManager : public QObject {
     Q_OBJECT
 
 public:
-    // `folder`: where the pictures are kept ($XDG_CACHE_HOME/com.morvane.Dodazev/Notifications);
-    // none: notifications come without a picture.
-    NotificationManager(Notifier &notifier, IconSource &icons, QString folder,
+    // `oldFolder`: where earlier versions kept the pictures
+    // ($XDG_CACHE_HOME/com.morvane.Dodazev/Notifications), emptied now.
+    NotificationManager(Notifier &notifier, IconSource &icons, const QString &oldFolder,
                         QObject *parent = nullptr);
 
-    void notifyAdded(const Vantle &vantle);
+    void notifyAdded(const QList<Vantle> &added);
 
     static QString standardFolder();
     // The 160 × 160 picture: the icon with a green check in its lower right corner.
     static QImage badge(const QImage &icon);
 
-private:
-    void post(const Vantle &vantle, const std::optional<QString> &imagePath);
+    // The texts of the notification for `added`.
+    static std::pair<QString, QString> texts(const QList<Vantle> &added);
 
+private:
     Notifier &m_notifier;
     IconSource &m_icons;
-    QString m_folder;
     SerialQueue m_queue{QStringLiteral("Notification pictures")};
 };
