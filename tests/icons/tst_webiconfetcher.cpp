@@ -31,7 +31,7 @@ class TestWebIconFetcher : public QObject {
 
     QtImageDecoder m_decoder;
     IconServer m_server{{u"touch"_s, u"favicon"_s, u"slow"_s, u"huge"_s, u"giant"_s,
-                         u"fileredirect"_s, u"webredirect"_s, u"notimage"_s}};
+                         u"fileredirect"_s, u"webredirect"_s, u"notimage"_s, u"svg"_s}};
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_server.isReady()); }
@@ -84,6 +84,7 @@ private Q_SLOTS:
         QTest::newRow("a picture claiming 30000 by 30000") << u"giant"_s;
         QTest::newRow("a redirect to a file is not followed") << u"fileredirect"_s;
         QTest::newRow("answers that are not pictures") << u"notimage"_s;
+        QTest::newRow("a drawing served as a PNG and an ICO") << u"svg"_s;
     }
     void refused()
     {

@@ -82,6 +82,10 @@ def redirect_to(target):
     return (302, {"Location": target}, b"")
 
 
+DASHED_SVG = (b"<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><path d='M0 0"
+              + b"".join(b" L%d %d" % (i % 64, (i * 7) % 64) for i in range(1000))
+              + b"' stroke='black' stroke-dasharray='0.01 0.01'/></svg>")
+
 SITES = {
     "touch": {"/apple-touch-icon.png": (200, {}, TOUCH), "/favicon.ico": (200, {}, FAVICON)},
     "favicon": {"/favicon.ico": (200, {}, ICO)},
@@ -96,6 +100,9 @@ SITES = {
         "/moved.png": (200, {}, TOUCH)},
     "notimage": {"/apple-touch-icon.png": (200, {}, b"<html>not an icon</html>"),
                  "/favicon.ico": (200, {}, b"\x00\x01garbage")},
+    # A drawing that takes seconds and gigabytes to render, served as pictures.
+    "svg": {"/apple-touch-icon.png": (200, {"Content-Type": "image/png"}, DASHED_SVG),
+            "/favicon.ico": (200, {"Content-Type": "image/x-icon"}, DASHED_SVG)},
 }
 
 log_lock = threading.Lock()
