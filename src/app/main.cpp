@@ -21,6 +21,7 @@
 #include "ui/dialogs/widgetdialogs.h"
 #include "ui/icons/iconprovider.h"
 #include "ui/icons/qtimagedecoder.h"
+#include "ui/icons/svgrasterizer.h"
 #include "ui/notifications/notificationmanager.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 
 int main(int argc, char **argv)
@@ -36,6 +38,9 @@ int main(int argc, char **argv)
     // display and touches no file or preference.
     if (SelfTest::isRequested(argc, argv))
         return SelfTest::run(stdout, stderr);
+    // The icon picker draws an SVG picture the user chose in a process of its own.
+    if (argc == 2 && std::strcmp(argv[1], SvgRasterizer::argument) == 0)
+        return SvgRasterizer::run();
 
     // Large allocations come from the heap and freed memory stays there: the
     // store reads and writes the whole library with buffers of its size, and
@@ -107,7 +112,8 @@ int main(int argc, char **argv)
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
     // Pictures still being decoded are given up: nothing of theirs is kept.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { QtImageDecoder::abandonAll(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);

@@ -235,6 +235,37 @@ private Q_SLOTS:
             << "text"_ba << IconPickerState::unusableImage << u"Choose image"_s;
         QTest::newRow("no such file")
             << QByteArray() << IconPickerState::unreadableFile << u"Choose image"_s;
+        // A drawing the user chose is drawn once, in a process of its own.
+        QTest::newRow("an SVG drawing")
+            << QByteArray("<?xml version='1.0'?><!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+                          "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'>"
+                          "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>"
+                          "<defs><linearGradient id='g'><stop offset='0' stop-color='#00ff00'/>"
+                          "</linearGradient></defs><rect width='32' height='32' fill='url(#g)'/>"
+                          "</svg>")
+            << IconPickerState::imageReady << u"picture.png"_s;
+        QTest::newRow("an SVG naming a picture of this computer")
+            << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='32' height='32'><image width='32' height='32' "
+               "xlink:href='/usr/share/pixmaps/debian-logo.png'/></svg>"_ba
+            << IconPickerState::unusableImage << u"Choose image"_s;
+        QTest::newRow("an SVG with a style sheet from elsewhere")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><style>@import "
+                          "url(file:///etc/passwd);</style><rect width='8' height='8'/></svg>")
+            << IconPickerState::unusableImage << u"Choose image"_s;
+        QTest::newRow("an SVG with an entity")
+            << QByteArray("<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'>]><svg "
+                          "xmlns='http://www.w3.org/2000/svg'><text>&a;</text></svg>")
+            << IconPickerState::unusableImage << u"Choose image"_s;
+        // One path of tiny dashes: minutes and gigabytes to draw, stopped at
+        // the drawing's budget.
+        QByteArray path = "M0 0";
+        for (int i = 0; i < 20000; ++i)
+            path += " L" + QByteArray::number(i % 64) + ' ' + QByteArray::number((i * 7) % 64);
+        QTest::newRow("an SVG too costly to draw")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><path d='" + path +
+                   "' stroke='black' stroke-dasharray='0.01 0.01'/></svg>"
+            << IconPickerState::unusableImage << u"Choose image"_s;
     }
     void anImageFile()
     {
@@ -250,6 +281,7 @@ private Q_SLOTS:
         }
         VantleIconPicker picker(Vantle{.kind = VantleKind::Web, .customSymbolName = u"globe"_s},
                                 {});
+        picker.setSvgRasterizer(QStringLiteral(DODAZEV_BINARY));
         picker.show();
         QSignalSpy settled(&picker, &VantleIconPicker::imageSettled);
         picker.chooseImageSource();
@@ -259,6 +291,11 @@ private Q_SLOTS:
         QCOMPARE(picker.state().status, status);
         QCOMPARE(picker.state().imageName, caption);
         QCOMPARE(picker.state().saveEnabled(), status == IconPickerState::imageReady);
+        if (status == IconPickerState::imageReady) {
+            const QImage stored = QImage::fromData(*picker.state().imageData, "PNG");
+            QCOMPARE(stored.size(), QSize(256, 256));
+            QCOMPARE(stored.pixelColor(128, 128), QColor(Qt::green));
+        }
     }
 };
 

@@ -112,6 +112,11 @@ void QtImageDecoder::abandonAll()
     abandoned.store(true, std::memory_order_relaxed);
 }
 
+bool QtImageDecoder::isAbandoned()
+{
+    return abandoned.load(std::memory_order_relaxed);
+}
+
 QVariant QtImageDecoder::decode(const QByteArray &bytes) const
 {
     const QByteArray format = rasterFormat(bytes);

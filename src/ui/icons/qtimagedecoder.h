@@ -36,6 +36,7 @@ public:
     // Every decode under way gives up, and later ones do not start: nothing
     // keeps a quitting program waiting for a picture.
     static void abandonAll();
+    static bool isAbandoned();
 
 private:
     QSize m_maximumSize;

@@ -6,11 +6,13 @@
 #include "ui/icons/iconchoicewell.h"
 #include "ui/icons/iconimages.h"
 #include "ui/icons/qtimagedecoder.h"
+#include "ui/icons/svgrasterizer.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/icons/visualicongrid.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,6 +57,7 @@ VantleIconPicker::VantleIconPicker(const Vantle &vantle, const QString &accentHe
     , m_status(new QLabel(this))
     , m_cancel(new QPushButton(u"Cancel"_s, this))
     , m_save(new QPushButton(u"Save"_s, this))
+    , m_svgRasterizer(QCoreApplication::applicationFilePath())
 {
     // "[*]" in a title marks where Qt shows a modified flag: a name's own stays.
     QString name = TextUnits::boundedPrefix(vantle.name);
@@ -93,6 +96,9 @@ VantleIconPicker::VantleIconPicker(const Vantle &vantle, const QString &accentHe
 
 VantleIconPicker::~VantleIconPicker()
 {
+    // Reads and decodes not started are dropped; the one under way ends
+    // within its budget.
+    m_reading.clear();
     m_reading.waitForDone();
 }
 
@@ -328,7 +334,7 @@ void VantleIconPicker::acceptImageFile(const QString &path)
                 return std::nullopt;
             return contents.bytes;
         },
-        QFileInfo(path).fileName());
+        QFileInfo(path).fileName(), true);
 }
 
 void VantleIconPicker::loadURL()
@@ -357,20 +363,24 @@ void VantleIconPicker::loadURL()
             return;
         }
         normalise(
-            generation, [body] { return body; }, u"Custom image"_s);
+            generation, [body] { return body; }, u"Custom image"_s, false);
     });
 }
 
 // Reads and normalises off the UI thread; the result counts only while no
 // newer download or file has been asked for.
 void VantleIconPicker::normalise(int generation, std::function<std::optional<QByteArray>()> read,
-                                 const QString &name)
+                                 const QString &name, bool userFile)
 {
     // The pool is the picker's own: its destructor waits for this job.
-    m_reading.start([self = this, generation, read, name] {
-        const std::optional<QByteArray> bytes = read();
+    m_reading.start([self = this, generation, read, name, userFile, rasterizer = m_svgRasterizer] {
+        std::optional<QByteArray> bytes = read();
+        std::optional<QByteArray> picture = bytes;
+        if (userFile && bytes && QtImageDecoder::rasterFormat(*bytes).isEmpty() &&
+            SvgRasterizer::isSvg(*bytes))
+            picture = SvgRasterizer::rasterize(*bytes, rasterizer);
         const std::optional<QByteArray> png =
-            bytes ? IconImages::normalizedImage(*bytes) : std::nullopt;
+            picture ? IconImages::normalizedImage(*picture) : std::nullopt;
         QMetaObject::invokeMethod(
             self,
             [self, generation, readable = bytes.has_value(), png, name] {

@@ -34,6 +34,9 @@ public:
     const IconPickerState &state() const { return m_state; }
     // The pop-up grid while it is shown.
     VisualIconGrid *visualGrid() const { return m_grid; }
+    // The program that draws an SVG file the user chose (this program, run
+    // with SvgRasterizer::argument).
+    void setSvgRasterizer(const QString &program) { m_svgRasterizer = program; }
 
     // The actions of the controls, for the keyboard and for tests.
     void chooseSymbol();
@@ -56,8 +59,10 @@ private:
     void selectionChanged();
     void chooseColor();
     void emojiEdited(const QString &text);
+    // `userFile`: the user chose the file here, and an SVG drawing is taken
+    // too; a download is taken only as a picture.
     void normalise(int generation, std::function<std::optional<QByteArray>()> read,
-                   const QString &name);
+                   const QString &name, bool userFile);
     // The image well's picture: decoded off the UI thread when the bytes change.
     const QImage &preview();
 
@@ -81,6 +86,7 @@ private:
     QLabel *m_status;
     QPushButton *m_cancel;
     QPushButton *m_save;
+    QString m_svgRasterizer;
     std::optional<QByteArray> m_previewData;
     QImage m_preview;
     // Last: files are read and pictures normalised here, and its jobs end
