@@ -2,9 +2,9 @@
 
 #include "app/incomingrouter.h"
 #include "app/programcompanions.h"
+#include "app/programnotices.h"
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
-#include "core/ports/notifier.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "ui/icons/iconsource.h"
 #include "ui/menus/mainmenu.h"
@@ -16,7 +16,6 @@
 #include "ui/tray/trayicon.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -46,8 +45,14 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_router(std::make_unique<IncomingRouter>(m_store, platform.dialogs, m_parser,
                                                 *m_programCompanions))
     , m_trayIcon(std::make_unique<TrayIcon>())
+    , m_notices(std::make_unique<ProgramNotices>(platform.notifier))
 {
     platform.icons.setLocator(m_store.locator());
+    // Connected before the event loop runs: the first load's merge is told too.
+    connect(&m_store, &LibraryStore::conflictCopiesMerged, this,
+            [this](const QStringList &copies, const QString &folder) {
+                m_notices->conflictCopiesMerged(copies, folder);
+            });
     connect(m_trayIcon.get(), &TrayIcon::activated, this, &AppDelegate::toggleShelf);
     connect(m_trayIcon.get(), &TrayIcon::menuRequested, this, [this](const QPoint &where) {
         QMenu *menu = quickMenu();
@@ -109,9 +114,7 @@ void AppDelegate::finishLaunching()
     connect(m_binder.get(), &ShortcutBinder::vantlePressed, m_shelf.get(),
             &ShelfController::runVantle);
     connect(m_binder.get(), &ShortcutBinder::shortcutsIgnored, this,
-            &AppDelegate::tellIgnoredShortcuts);
-    connect(&m_store, &LibraryStore::conflictCopiesMerged, this,
-            &AppDelegate::tellMergedConflictCopies);
+            [this](const QStringList &which) { m_notices->shortcutsIgnored(which); });
     connect(m_binder.get(), &ShortcutBinder::unavailableChanged, this,
             [this](const QSet<QUuid> &ids) { m_companions->setUnavailableShortcuts(ids); });
     connect(&m_preferences, &Preferences::changed, this, &AppDelegate::applyPreferences);
@@ -182,42 +185,6 @@ void AppDelegate::applyPreferences()
         if (weak)
             weak->m_store.save();
     });
-}
-
-void AppDelegate::tellIgnoredShortcuts(const QStringList &which)
-{
-    const bool one = which.size() == 1;
-    m_platform.notifier.post(Notification{
-        .identifier = QStringLiteral("shortcuts-ignored"),
-        .title = one ? QStringLiteral("Shortcut Ignored") : QStringLiteral("Shortcuts Ignored"),
-        .body = which.join(u'\n') + u'\n' +
-                (one ? QStringLiteral("This shortcut holds no Ctrl, Alt or Super: held for the "
-                                      "whole desktop it would take its key from every other "
-                                      "program, so Dodazev does not use it on this computer.")
-                     : QStringLiteral("These shortcuts hold no Ctrl, Alt or Super: held for the "
-                                      "whole desktop they would take their keys from every other "
-                                      "program, so Dodazev does not use them on this computer.")) +
-                QStringLiteral(" Choose another in Settings."),
-        .image = std::nullopt});
-}
-
-void AppDelegate::tellMergedConflictCopies(const QStringList &copies, const QString &folder)
-{
-    constexpr qsizetype named = 5;
-    QStringList names;
-    for (const QString &copy : copies.first(std::min(named, copies.size())))
-        names << QFileInfo(copy).fileName();
-    if (copies.size() > named)
-        names << QStringLiteral("and %1 more").arg(copies.size() - named);
-    const bool one = copies.size() == 1;
-    m_platform.notifier.post(Notification{
-        .identifier = QStringLiteral("conflict-copies-merged"),
-        .title = one ? QStringLiteral("Conflict Copy Merged")
-                     : QStringLiteral("%1 Conflict Copies Merged").arg(copies.size()),
-        .body = names.join(u'\n') + u'\n' +
-                QStringLiteral("%1 into the library and moved to “%2”.")
-                    .arg(one ? QStringLiteral("Merged") : QStringLiteral("All merged"), folder),
-        .image = std::nullopt});
 }
 
 void AppDelegate::registerVantleShortcuts()

@@ -30,6 +30,7 @@ class MainMenu;
 class NotificationManager;
 class Notifier;
 class PreferencesController;
+class ProgramNotices;
 class ProgramCompanions;
 class QMenu;
 class QSystemTrayIcon;
@@ -117,8 +118,6 @@ protected:
 
 private:
     QWidget *keyWindow() const;
-    void tellIgnoredShortcuts(const QStringList &which);
-    void tellMergedConflictCopies(const QStringList &copies, const QString &folder);
 
     Platform m_platform;
     Preferences m_preferences;
@@ -134,6 +133,7 @@ private:
     std::unique_ptr<ShelfController> m_shelf;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<PreferencesController> m_settings;
+    std::unique_ptr<ProgramNotices> m_notices;
     bool m_helpKeyMonitor = false;
     bool m_finishedLaunching = false;
 };

@@ -3,6 +3,7 @@
 #include "core/shortcuts/globalhotkeyregistry.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "core/support/textunits.h"
 
 #include <QPointer>
 
@@ -34,13 +35,6 @@ const ApplicationShortcut &applicationShortcut(qsizetype n)
 }
 constexpr qsizetype applicationShortcutCount = 4;
 
-// A name from the library, short enough for one line of a notification.
-QString shortName(const QString &name)
-{
-    constexpr qsizetype most = 60;
-    return name.size() <= most ? name : name.left(most - 1) + u'…';
-}
-
 } // namespace
 
 ShortcutBinder::ShortcutBinder(GlobalHotKeyRegistry &registry, const Preferences &preferences,
@@ -65,7 +59,8 @@ bool ShortcutBinder::admit(const KeyboardShortcut &shortcut, const QString &what
 {
     if (!shortcut.isEnabled() || shortcut.isGlobalSafe())
         return true;
-    const QString description = u"%1 (%2)"_s.arg(shortcut.linuxLabel().left(40), what);
+    const QString description =
+        u"%1 (%2)"_s.arg(TextUnits::boundedPrefix(shortcut.linuxLabel(), 40), what);
     if (!m_toldIgnored.contains(description)) {
         m_toldIgnored.insert(description);
         ignored << description;
@@ -118,7 +113,8 @@ void ShortcutBinder::bindVantleShortcuts(bool always)
     QStringList ignored;
     const QPointer<ShortcutBinder> weak(this);
     for (const VantleBinding &binding : std::as_const(wanted)) {
-        if (!admit(binding.shortcut, u"“%1”"_s.arg(shortName(items[binding.position].name)),
+        if (!admit(binding.shortcut,
+                   u"“%1”"_s.arg(TextUnits::boundedPrefix(items[binding.position].name, 60)),
                    ignored)) {
             unavailable.insert(binding.id);
             continue;

@@ -14,6 +14,7 @@
 #include "fakes/platformfakes.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
+#include "store/libraryfiles.h"
 #include "ui/editor/addeditorcontroller.h"
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
@@ -256,6 +257,9 @@ private Q_SLOTS:
         QCOMPARE(show->toolTip(), u"Ctrl+/"_s);
         app.preferences().setShowShortcut(KeyboardShortcut{15, 2304, u"⌥⌘R"_s});
         QCOMPARE(show->shortcut(), QKeySequence(u"Ctrl+Alt+R"_s));
+        // A bare key from another computer's settings takes no key from typing here either.
+        app.preferences().setShowShortcut(KeyboardShortcut{49, 0, u"Space"_s});
+        QVERIFY(show->shortcut().isEmpty());
         app.preferences().setShowShortcut(KeyboardShortcut::disabled());
         QVERIFY(show->shortcut().isEmpty());
         // No tooltip of its own: Qt answers the item's text.
@@ -320,6 +324,45 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.posted.size(), 2);
         // The record stays in the library as it was.
         QCOMPARE(app.store().items()[0].shortcut, (KeyboardShortcut{36, 0, u"↩"_s}));
+    }
+
+    void manyIgnoredShortcutsAreToldInOneShortList()
+    {
+        Fixture f;
+        VantleLibrary library;
+        for (quint32 key = 0; key < 8; ++key)
+            library.items << Vantle{.name = u"Letter %1"_s.arg(key),
+                                    .target = u"https://letter%1.example"_s.arg(key),
+                                    .kind = VantleKind::Web,
+                                    .shortcut = KeyboardShortcut{key, 0, u"K%1"_s.arg(key)}};
+        LibraryFiles::write(f.dataFile(), library);
+        AppDelegate &app = f.launch();
+        QCOMPARE(app.unavailableShortcuts().size(), 8);
+        QCOMPARE(f.notifier.posted.size(), 1);
+        const QStringList lines = f.notifier.posted[0].body.split(u'\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], u"K0 (“Letter 0”)"_s);
+        QCOMPARE(lines[5], u"and 3 more"_s);
+    }
+
+    void conflictCopiesMergedAtLaunchAreTold()
+    {
+        Fixture f;
+        const Vantle here{
+            .name = u"Here"_s, .target = u"https://here.example"_s, .kind = VantleKind::Web};
+        const Vantle there{
+            .name = u"There"_s, .target = u"https://there.example"_s, .kind = VantleKind::Web};
+        LibraryFiles::write(f.dataFile(), VantleLibrary{.items = {here}});
+        const QString copy =
+            f.dir.filePath(u"data/Dodazev.sync-conflict-20261217-101530-ABCDEF7.json"_s);
+        LibraryFiles::write(copy, VantleLibrary{.items = {here, there}});
+        AppDelegate &app = f.launch();
+        QCOMPARE(app.store().items().size(), 2);
+        QTRY_COMPARE(f.notifier.posted.size(), 1);
+        QCOMPARE(f.notifier.posted[0].title, u"Conflict Copy Merged"_s);
+        QCOMPARE(f.notifier.posted[0].body,
+                 u"Dodazev.sync-conflict-20261217-101530-ABCDEF7.json\nMerged into the library and "
+                 u"moved to “%1”."_s.arg(f.dir.filePath(u"data/Merged conflicts"_s)));
     }
 
     void incoming_data()

@@ -138,8 +138,11 @@ void TestVantleMenu::moreTagsThanAScreenful()
     // A long tag shows its beginning; toggling it takes the whole tag.
     const QString longTag(100000, u'x');
     const Vantle tagged = make(u"long"_s, {longTag});
-    const QList<VantleMenu::Entry> tagItems =
-        VantleMenu::entries(tagged, {tagged}, false).at(6).submenu;
+    QList<VantleMenu::Entry> tagItems;
+    for (const VantleMenu::Entry &entry : VantleMenu::entries(tagged, {tagged}, false)) {
+        if (entry.action == VantleMenu::Action::Tags)
+            tagItems = entry.submenu;
+    }
     QCOMPARE(tagItems.size(), 1);
     QVERIFY(tagItems[0].title.size() <= 201);
     QCOMPARE(tagItems[0].tag, longTag);

@@ -310,9 +310,6 @@ void TestConflictCopies::copyThatCannotBeMovedAsideIsToldOnce()
     QCOMPARE(f.alerts().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestConflictCopies)
-#include "tst_conflictcopies.moc"
-
 void TestConflictCopies::copiesOfALinkedDataFileAreMergedBesideTheRealFile()
 {
     Fixture f;
@@ -336,11 +333,12 @@ void TestConflictCopies::copiesOfALinkedDataFileAreMergedBesideTheRealFile()
     QVERIFY(QFileInfo(f.dataFile()).isSymLink());
     QCOMPARE(LibraryFiles::read(cloud + u"/Dodazev.json"_s).items.size(), 2);
     // The user is told which copy went where, once.
-    QCOMPARE(told.size(), 1);
+    QTRY_COMPARE(told.size(), 1);
     QCOMPARE(told[0][0].toStringList(), QStringList{cloud + u'/' + name});
     QCOMPARE(told[0][1].toString(), cloud + u"/Merged conflicts"_s);
     f.store->poll();
     f.store->flush();
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(told.size(), 1);
 }
 
@@ -375,6 +373,9 @@ void TestConflictCopies::computerNamedFileIsACopyOnlyWhenItSharesVantles()
     f.store->flush();
     QCOMPARE(f.names(), merged ? (QStringList{u"A"_s, u"Other"_s}) : QStringList{u"A"_s});
     QCOMPARE(QFileInfo::exists(work), !merged);
+    QVERIFY(f.alerts().isEmpty()); // delivers what the poll posted
     QCOMPARE(told.size(), merged ? 1 : 0);
-    QVERIFY(f.alerts().isEmpty());
 }
+
+QTEST_GUILESS_MAIN(TestConflictCopies)
+#include "tst_conflictcopies.moc"

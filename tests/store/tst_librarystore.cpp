@@ -225,6 +225,7 @@ void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy_data()
     QTest::newRow("renamed here") << u"rename"_s;
     QTest::newRow("opened here") << u"open"_s;
     QTest::newRow("located on this computer") << u"locate"_s;
+    QTest::newRow("a setting changed here") << u"setting"_s;
 }
 
 void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy()
@@ -234,8 +235,14 @@ void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy()
     f.start();
     // Another computer, its clock in 2099, wrote a Vantle.
     VantleLibrary theirs = f.fileLibrary();
-    theirs.items.append(vantle(
-        u"Theirs"_s, QDateTime::fromString(u"2099-01-01T00:00:00.250Z"_s, Qt::ISODateWithMs)));
+    const QDateTime future =
+        QDateTime::fromString(u"2099-01-01T00:00:00.250Z"_s, Qt::ISODateWithMs);
+    theirs.items.append(vantle(u"Theirs"_s, future));
+    if (change == u"setting"_s) {
+        theirs.savedAt = future;
+        theirs.settings = f.preferences.syncedSettings();
+        theirs.settings->presentation = u"List"_s;
+    }
     Fixture::writeFile(f.defaultFile(), theirs);
     QTRY_COMPARE(f.store->items().size(), 1);
     const QUuid id = f.store->items().first().id;
@@ -248,14 +255,21 @@ void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy()
         f.store->update(renamed);
     } else if (change == u"open"_s) {
         f.store->recordOpen(id);
+    } else if (change == u"setting"_s) {
+        f.preferences.setPresentation(PresentationMode::Grid);
+        f.store->save();
     } else {
         f.store->setLocalReplacement(QUrl::fromLocalFile(u"/srv/mine"_s), id);
     }
     const VantleLibrary changed = f.fileLibrary();
 
-    // The same computer writes its old state again: the change made here
-    // stays, in the library and in the file it writes next.
-    Fixture::writeFile(f.defaultFile(), theirs);
+    // The same computer writes its old state again (its settings come back
+    // in a conflict copy): the change made here stays, in the library and in
+    // the file it writes next.
+    Fixture::writeFile(change == u"setting"_s
+                           ? f.folder() + u"/Dodazev.sync-conflict-20261217-101530-ABCDEF7.json"_s
+                           : f.defaultFile(),
+                       theirs);
     f.store->poll();
     f.store->flush();
     f.store->save();
@@ -265,6 +279,9 @@ void TestLibraryStore::changeToAFutureDatedVantleWinsOverItsOldCopy()
     QCOMPARE(f.store->items().size(), changed.items.size());
     if (!changed.items.isEmpty())
         QCOMPARE(f.store->items().first().name, changed.items.first().name);
+    QCOMPARE(merged.settings->presentation, changed.settings->presentation);
+    if (change == u"setting"_s)
+        QCOMPARE(f.preferences.presentation(), PresentationMode::Grid);
 }
 
 void TestLibraryStore::deletedFileIsWrittenAgainAtTheNextSave()

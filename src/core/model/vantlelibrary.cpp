@@ -42,9 +42,14 @@ bool VantleLibrary::deleteItems(const QSet<QUuid> &ids, const QDateTime &at)
 
 QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced)
 {
-    if (!replaced.isValid() || (now.isValid() && now > replaced))
+    if (!replaced.isValid())
         return now;
-    const qint64 msecs = replaced.toMSecsSinceEpoch();
-    const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
-    return QDateTime::fromMSecsSinceEpoch((second + 1) * 1000, Qt::UTC);
+    const auto second = [](const QDateTime &date) {
+        const qint64 msecs = date.toMSecsSinceEpoch();
+        return msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    };
+    const qint64 next = second(replaced) + 1;
+    if (now.isValid() && second(now) >= next)
+        return now;
+    return QDateTime::fromMSecsSinceEpoch(next * 1000, Qt::UTC);
 }

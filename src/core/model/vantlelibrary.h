@@ -35,7 +35,8 @@ struct VantleLibrary {
 };
 
 // The date of a change made here to a state dated `replaced`: `now` when it is
-// later, else the first whole second after `replaced` (the file keeps whole
-// seconds). A state dated in the future by another computer's wrong clock is
-// still replaced by the change in every merge.
+// in a later second, else the first second after `replaced` (the file keeps
+// whole seconds, and equal dates leave the merge to the order it reads in). A
+// state dated in the future by another computer's wrong clock is still
+// replaced by the change in every merge.
 QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced);

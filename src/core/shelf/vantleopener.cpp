@@ -4,6 +4,7 @@
 #include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
 #include "core/support/platformtexts.h"
+#include "core/support/textunits.h"
 
 #include <QFileInfo>
 
@@ -35,11 +36,11 @@ void VantleOpener::open(const Vantle &vantle, bool keepVisible)
 
 void VantleOpener::locate(const Vantle &vantle)
 {
-    const int answer =
-        m_dialogs.ask(u"“" + vantle.name + u"” can’t be found " + PlatformText::onThisComputer(),
-                      u"Choose its current location to remember a replacement " +
-                          PlatformText::onThisComputer() + u".",
-                      {QStringLiteral("Locate…"), QStringLiteral("Cancel")});
+    const int answer = m_dialogs.ask(u"“" + TextUnits::boundedPrefix(vantle.name) +
+                                         u"” can’t be found " + PlatformText::onThisComputer(),
+                                     u"Choose its current location to remember a replacement " +
+                                         PlatformText::onThisComputer() + u".",
+                                     {QStringLiteral("Locate…"), QStringLiteral("Cancel")});
     if (answer != 0)
         return;
     const std::optional<QString> path = m_dialogs.chooseLocation(vantle.kind == VantleKind::Folder);

@@ -250,9 +250,12 @@ void LibraryFile::save(Job &job, Outcome &outcome)
             break;
         }
     }
-    library.savedAt = job.now;
+    // Later than a version from a clock in the future: the settings written
+    // here are the newest.
+    library.savedAt = library.savedAt > job.now ? changeStamp(job.now, library.savedAt) : job.now;
     library.settings = job.settings;
     outcome.stamped = true;
+    outcome.savedAt = library.savedAt;
     AtomicFile::Written written;
     if (const auto error = write(path, library, &written)) {
         outcome.alerts << Alert{u"Could not save Dodazev"_s, *error};

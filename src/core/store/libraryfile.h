@@ -95,8 +95,9 @@ public:
         QHash<QString, Stamp> passedConflicts;
         // The file was read (a load, or a poll that found a new version).
         bool read = false;
-        // The snapshot was stamped with `now` and the settings for writing.
+        // The snapshot was stamped with `savedAt` and the settings for writing.
         bool stamped = false;
+        QDateTime savedAt;
         bool wrote = false;
         // Why the file may not be written, when that is so.
         std::optional<QString> refusal;

@@ -113,7 +113,7 @@ void LibraryStore::runNow(bool notify, bool replacing)
 {
     flush();
     Job work = job(Job::Kind::Load, SaveCause::Routine, replacing);
-    const InFlight flight{Job::Kind::Load, notify, m_generation, work.now, work.settings};
+    const InFlight flight{Job::Kind::Load, notify, m_generation, work.settings};
     // Taken as it is, the file's library leaves nothing of this one unsaved.
     if (replacing)
         m_unsaved = false;
@@ -143,7 +143,7 @@ void LibraryStore::poll()
 void LibraryStore::start(Job::Kind kind, SaveCause cause, bool notify)
 {
     Job work = job(kind, cause, false);
-    m_inFlight = InFlight{kind, notify, m_generation, work.now, work.settings};
+    m_inFlight = InFlight{kind, notify, m_generation, work.settings};
     m_queue->post([this, work = std::move(work)]() mutable {
         LibraryFile::Outcome outcome = m_file.run(std::move(work));
         {
@@ -222,7 +222,7 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         }
     }
     if (outcome.stamped && !replaced) {
-        m_library.savedAt = flight.now;
+        m_library.savedAt = outcome.savedAt;
         m_library.settings = flight.settings;
     }
     // Refused, or stamped for writing and then not written: changes the file
@@ -233,8 +233,15 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
         m_unsaved = true;
     for (const LibraryFile::Alert &alert : m_notices.toShow(outcome))
         showError(alert.message, alert.description);
+    // Told from the event loop, like the alerts: the first load runs before
+    // anyone could listen.
     if (!outcome.movedCopies.isEmpty())
-        Q_EMIT conflictCopiesMerged(outcome.movedCopies, outcome.movedTo);
+        QMetaObject::invokeMethod(
+            this,
+            [this, copies = outcome.movedCopies, folder = outcome.movedTo] {
+                Q_EMIT conflictCopiesMerged(copies, folder);
+            },
+            Qt::QueuedConnection);
     if (outcome.wrote)
         Q_EMIT saved();
     if (notify)
@@ -368,8 +375,6 @@ std::optional<Vantle> LibraryStore::duplicate(const VantleCandidate &candidate) 
 
 bool LibraryStore::anyDuplicate(const QList<VantleCandidate> &candidates) const
 {
-    if (candidates.size() == 1)
-        return duplicate(candidates.first()).has_value();
     QSet<QString> targets;
     targets.reserve(candidates.size());
     for (const VantleCandidate &candidate : candidates)

@@ -136,7 +136,6 @@ private:
         Job::Kind kind = Job::Kind::Save;
         bool notify = false;
         quint64 generation = 0;
-        QDateTime now;
         std::optional<SyncedSettings> settings;
     };
 

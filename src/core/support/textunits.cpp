@@ -19,6 +19,18 @@ QString boundedPrefix(const QString &text, qsizetype most)
     return text.left(cut) + u'…';
 }
 
+QString firstFew(const QStringList &lines, qsizetype most, qsizetype total)
+{
+    if (total < 0)
+        total = lines.size();
+    QStringList shown;
+    for (const QString &line : lines.first(std::min({most, lines.size(), total})))
+        shown << boundedPrefix(line.left(shownLength + 1).section(u'\n', 0, 0));
+    if (total > shown.size())
+        shown << QStringLiteral("and %1 more").arg(total - shown.size());
+    return shown.join(u'\n');
+}
+
 void forEachGrapheme(QStringView text, const std::function<void(QStringView)> &visit)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());

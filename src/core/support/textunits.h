@@ -17,6 +17,11 @@ constexpr qsizetype shownLength = 200;
 // a character boundary and "…".
 QString boundedPrefix(const QString &text, qsizetype most = shownLength);
 
+// The first `most` of `lines`, each cut to one line of its beginning, and
+// "and N more" for the rest of `total` (by default, of `lines`): a list in a
+// notification of any length.
+QString firstFew(const QStringList &lines, qsizetype most, qsizetype total = -1);
+
 // Number of user-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(QStringView text);
 

@@ -124,9 +124,12 @@ std::optional<IconSource::Icon> IconProvider::customIcon(const Vantle &vantle, d
             return std::nullopt;
         return Icon{fitted(cached->image, side, devicePixelRatio), false};
     }
+    // Until the picture is decoded, the kind's symbol: no other icon is
+    // looked up for a Vantle that has its own.
+    const Icon waiting{SymbolCatalog::image(vantle.kind.symbol(), side, devicePixelRatio), true};
     if (const auto pending = m_customPending.constFind(vantle.id);
         pending != m_customPending.cend() && *pending == data)
-        return std::nullopt;
+        return waiting;
     m_customPending.insert(vantle.id, data);
     const QPointer<IconProvider> self(this);
     m_customDecoding.start([self, decoder = &m_decoder, id = vantle.id, data, epoch = m_epoch] {
@@ -144,7 +147,7 @@ std::optional<IconSource::Icon> IconProvider::customIcon(const Vantle &vantle, d
             },
             Qt::QueuedConnection);
     });
-    return std::nullopt;
+    return waiting;
 }
 
 std::optional<IconSource::Icon> IconProvider::localIcon(const Vantle &vantle, double side,

@@ -48,6 +48,8 @@ public:
     LocalIcons &localIcons() { return m_local; }
 
 private:
+    // The Vantle's own picture, the kind's symbol while it is decoded, or none
+    // when its bytes are no picture.
     std::optional<Icon> customIcon(const Vantle &vantle, double side, double devicePixelRatio);
     std::optional<Icon> localIcon(const Vantle &vantle, double side, double devicePixelRatio);
     std::optional<Icon> webIcon(const Vantle &vantle, double side, double devicePixelRatio);

@@ -131,6 +131,8 @@ QKeySequence MainMenu::keySequence(const KeyboardShortcut &shortcut)
 
 void MainMenu::apply(const KeyboardShortcut &shortcut, QAction &action)
 {
-    action.setShortcut(keySequence(shortcut));
+    // A combination without Ctrl, Alt or Super would take a key from typing
+    // in the program's own fields as well.
+    action.setShortcut(shortcut.isGlobalSafe() ? keySequence(shortcut) : QKeySequence());
     action.setToolTip(shortcut.isEnabled() ? shortcut.linuxLabel() : QString());
 }

@@ -1,6 +1,7 @@
 #include "ui/notifications/notificationmanager.h"
 
 #include "core/ports/notifier.h"
+#include "core/support/textunits.h"
 #include "ui/icons/iconsource.h"
 #include "ui/icons/symbolcatalog.h"
 
@@ -58,21 +59,14 @@ QImage NotificationManager::badge(const QImage &icon)
 
 std::pair<QString, QString> NotificationManager::texts(const QList<Vantle> &added)
 {
-    // Names and targets may be of any length: a line each, cut short.
-    const auto line = [](const QString &text) {
-        constexpr qsizetype most = 120;
-        QString first = text.left(most + 1).section(u'\n', 0, 0);
-        return first.size() > most ? first.left(most - 1) + u'…' : first;
-    };
     if (added.size() == 1)
-        return {u"Vantle Added"_s, line(added[0].name) + u'\n' + line(added[0].target)};
+        return {u"Vantle Added"_s, TextUnits::firstFew({added[0].name, added[0].target}, 2)};
     constexpr qsizetype named = 3;
-    QStringList lines;
-    for (const Vantle &vantle : added.first(std::min(named, added.size())))
-        lines << line(vantle.name);
-    if (added.size() > named)
-        lines << u"and %1 more"_s.arg(added.size() - named);
-    return {u"%1 Vantles Added"_s.arg(added.size()), lines.join(u'\n')};
+    QStringList names;
+    for (const Vantle &vantle : added.first(std::min(added.size(), named)))
+        names << vantle.name;
+    return {u"%1 Vantles Added"_s.arg(added.size()),
+            TextUnits::firstFew(names, named, added.size())};
 }
 
 void NotificationManager::notifyAdded(const QList<Vantle> &added)

@@ -153,7 +153,8 @@ QWidget *DataTab::linkRow(const Vantle &vantle)
     layout->addWidget(box);
     QLabel *target = SettingsForm::secondaryLabel(QString(), 11);
     target->setMaximumWidth(490);
-    target->setText(target->fontMetrics().elidedText(vantle.target, Qt::ElideMiddle, 490));
+    target->setText(target->fontMetrics().elidedText(
+        TextUnits::boundedPrefix(vantle.target, 4 * TextUnits::shownLength), Qt::ElideMiddle, 490));
     layout->addWidget(target);
     return cell;
 }

@@ -1,5 +1,8 @@
 #include "ui/shelf/tagchooser.h"
 
+#include "core/support/textunits.h"
+
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,9 +14,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The rows show, and typing searches, the beginning of each tag.
+QStringList shown(const QStringList &tags)
+{
+    QStringList titles;
+    titles.reserve(tags.size());
+    for (const QString &tag : tags)
+        titles << TextUnits::boundedPrefix(tag);
+    return titles;
+}
+
+} // namespace
+
 TagChooser::TagChooser(const QStringList &tags, QWidget *parent)
     : QDialog(parent)
-    , m_tags(new QStringListModel(tags, this))
+    , m_fullTags(tags)
+    , m_tags(new QStringListModel(shown(tags), this))
     , m_filtered(new QSortFilterProxyModel(this))
     , m_filter(new QLineEdit(this))
     , m_list(new QListView(this))
@@ -23,9 +41,9 @@ TagChooser::TagChooser(const QStringList &tags, QWidget *parent)
     m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_filter->setPlaceholderText(u"Search tags"_s);
     m_filter->setClearButtonEnabled(true);
-    // Many thousands of rows: each the height of one line, no label read as markup.
+    m_filter->installEventFilter(this);
+    // Many thousands of rows, each the height of one line.
     m_list->setUniformItemSizes(true);
-    m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setModel(m_filtered);
 
@@ -52,11 +70,27 @@ void TagChooser::filterChanged(const QString &text)
         m_list->setCurrentIndex(m_filtered->index(0, 0));
 }
 
+bool TagChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrows and page keys move through the list while the field keeps
+    // the typing.
+    if (watched == m_filter && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: QCoreApplication::sendEvent(m_list, event); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TagChooser::accept()
 {
-    const QModelIndex current = m_list->currentIndex();
+    const QModelIndex current = m_filtered->mapToSource(m_list->currentIndex());
     if (!current.isValid())
         return;
-    Q_EMIT chosen(current.data().toString());
+    Q_EMIT chosen(m_fullTags.at(current.row()));
     QDialog::accept();
 }

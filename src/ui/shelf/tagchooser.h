@@ -10,7 +10,7 @@ class QStringListModel;
 
 // "Other Tag…": every tag of the library in a list that typing narrows, for a
 // library with more tags than a menu can show. Return or a double click
-// chooses the selected tag.
+// chooses the selected tag; the arrows move through the list from the field.
 class TagChooser : public QDialog {
     Q_OBJECT
 
@@ -25,10 +25,12 @@ Q_SIGNALS:
 
 protected:
     void accept() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void filterChanged(const QString &text);
 
+    QStringList m_fullTags;
     QStringListModel *m_tags;
     QSortFilterProxyModel *m_filtered;
     QLineEdit *m_filter;

@@ -201,10 +201,13 @@ QImage VantleCollectionView::iconFor(const Vantle &vantle)
 
 const QString &VantleCollectionView::wrappedName(const QString &name)
 {
-    auto found = m_wrapCache.find(name);
+    // Keyed by what the label shows: a long name is not hashed whole at every paint.
+    const QString shown = TextUnits::boundedPrefix(name);
+    auto found = m_wrapCache.find(shown);
     if (found == m_wrapCache.end())
         found = m_wrapCache.insert(
-            name, VantleLabelLayout::wrap(name, std::max(m_cellWidth - 16, 1.0), *m_labelMetrics));
+            shown,
+            VantleLabelLayout::wrap(shown, std::max(m_cellWidth - 16, 1.0), *m_labelMetrics));
     return *found;
 }
 
@@ -221,7 +224,9 @@ void VantleCollectionView::paintEvent(QPaintEvent *event)
             if (!header.intersects(visible) && header.height() > 0)
                 continue;
             VantleTilePainter::paintHeader(
-                painter, header, s < m_content.groupCount() ? m_content.groupTitle(s) : QString(),
+                painter, header,
+                s < m_content.groupCount() ? TextUnits::boundedPrefix(m_content.groupTitle(s))
+                                           : QString(),
                 s < m_sectionTints.size() ? m_sectionTints[s] : std::nullopt, m_geometry.labelWidth,
                 m_style);
         }

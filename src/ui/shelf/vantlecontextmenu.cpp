@@ -23,6 +23,7 @@ VantleContextMenu::VantleContextMenu(LibraryStore &store, Dialogs &dialogs, Work
 
 QMenu *VantleContextMenu::menu(const Vantle &vantle, QWidget *parent)
 {
+    m_chooserParent = parent ? parent->window() : nullptr;
     auto *menu = new QMenu(parent);
     const bool local = DestinationParser::localURL(vantle.target, vantle.kind).has_value();
     // As many tags as fit on the screen, less a few rows for the rest.
@@ -68,7 +69,7 @@ void VantleContextMenu::fill(QMenu &menu, const QUuid &id, const QList<VantleMen
 
 void VantleContextMenu::chooseTag(const QUuid &id)
 {
-    auto *chooser = new TagChooser(VantleMenu::allTags(m_store.items()));
+    auto *chooser = new TagChooser(VantleMenu::allTags(m_store.items()), m_chooserParent);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &TagChooser::chosen, this, [this, id](const QString &tag) {
         if (const std::optional<Vantle> current = m_store.vantle(id))

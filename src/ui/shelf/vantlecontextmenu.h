@@ -3,6 +3,7 @@
 #include "core/shelf/vantlemenu.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUuid>
 
 class Dialogs;
@@ -43,4 +44,6 @@ private:
     LibraryStore &m_store;
     Dialogs &m_dialogs;
     Workspace &m_workspace;
+    // The window the last menu was opened over, for the tag chooser.
+    QPointer<QWidget> m_chooserParent;
 };

@@ -1,0 +1,51 @@
+#include "app/programnotices.h"
+
+#include "core/ports/notifier.h"
+#include "core/support/textunits.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype named = 5;
+
+} // namespace
+
+ProgramNotices::ProgramNotices(Notifier &notifier)
+    : m_notifier(notifier)
+{}
+
+void ProgramNotices::shortcutsIgnored(const QStringList &which)
+{
+    const bool one = which.size() == 1;
+    m_notifier.post(Notification{
+        .identifier = u"shortcuts-ignored"_s,
+        .title = one ? u"Shortcut Ignored"_s : u"Shortcuts Ignored"_s,
+        .body = TextUnits::firstFew(which, named) + u'\n' +
+                (one ? u"This shortcut holds no Ctrl, Alt or Super: held for the whole desktop it "
+                       u"would take its key from every other program, so Dodazev does not use it "
+                       u"on this computer."_s
+                     : u"These shortcuts hold no Ctrl, Alt or Super: held for the whole desktop "
+                       u"they would take their keys from every other program, so Dodazev does "
+                       u"not use them on this computer."_s) +
+                u" Choose another in Settings."_s,
+        .image = std::nullopt});
+}
+
+void ProgramNotices::conflictCopiesMerged(const QStringList &copies, const QString &folder)
+{
+    QStringList names;
+    for (const QString &copy : copies)
+        names << QFileInfo(copy).fileName();
+    const bool one = copies.size() == 1;
+    m_notifier.post(Notification{
+        .identifier = u"conflict-copies-merged"_s,
+        .title =
+            one ? u"Conflict Copy Merged"_s : u"%1 Conflict Copies Merged"_s.arg(copies.size()),
+        .body = TextUnits::firstFew(names, named) + u'\n' +
+                u"%1 into the library and moved to “%2”."_s.arg(one ? u"Merged"_s : u"All merged"_s,
+                                                                TextUnits::boundedPrefix(folder)),
+        .image = std::nullopt});
+}

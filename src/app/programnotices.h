@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Notifier;
+
+// What the program tells the user in a notification about its own work: a
+// shortcut it left unused, conflict copies it merged. Each list is cut to its
+// first few lines, whatever a file held.
+class ProgramNotices {
+public:
+    explicit ProgramNotices(Notifier &notifier);
+
+    // "Space (Show Dodazev)", … held no Ctrl, Alt or Super.
+    void shortcutsIgnored(const QStringList &which);
+    // The copies merged and the folder they were moved to.
+    void conflictCopiesMerged(const QStringList &copies, const QString &folder);
+
+private:
+    Notifier &m_notifier;
+};
