@@ -144,7 +144,7 @@ void TestVantleMenu::moreTagsThanAScreenful()
             tagItems = entry.submenu;
     }
     QCOMPARE(tagItems.size(), 1);
-    QVERIFY(tagItems[0].title.size() <= 201);
+    QVERIFY(tagItems[0].title.size() <= 61);
     QCOMPARE(tagItems[0].tag, longTag);
 }
 

@@ -1,11 +1,13 @@
 #include "fakes/shelfservicesfixture.h"
 #include "ui/shelf/shelfcontroller.h"
+#include "ui/shelf/tagchooser.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void revealShowsTheFileInTheFileManager();
     void secondaryClickAndMenuKeyOpenIt_data();
     void secondaryClickAndMenuKeyOpenIt();
+    void otherTagFindsAnyTagByItsWords();
 };
 
 void TestVantleContextMenu::deleteAsksFirst_data()
@@ -184,6 +187,27 @@ void TestVantleContextMenu::secondaryClickAndMenuKeyOpenIt()
     menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QCOMPARE(titles(*menu).first(), u"Open"_s);
     menu->close();
+}
+
+void TestVantleContextMenu::otherTagFindsAnyTagByItsWords()
+{
+    const QString longTag = u"Project 010/"_s + QString(100000, u'x');
+    TagChooser chooser({u"Area 1"_s, u"Project 001"_s, longTag, u"Project 020"_s});
+    QSignalSpy chosen(&chooser, &TagChooser::chosen);
+    chooser.show();
+    // Every word, in any order, case aside; the first match is selected.
+    QTest::keyClicks(&chooser.filterField(), u"PROJ 0"_s);
+    QCOMPARE(chooser.list().model()->rowCount(), 3);
+    QTest::keyClicks(&chooser.filterField(), u"1"_s);
+    QCOMPARE(chooser.list().model()->rowCount(), 2);
+    // The arrows move through the list while the field keeps the typing.
+    QTest::keyClick(&chooser.filterField(), Qt::Key_Down);
+    QCOMPARE(chooser.filterField().text(), u"PROJ 01"_s);
+    // A row shows the beginning of a long tag; choosing it takes the whole tag.
+    QVERIFY(chooser.list().currentIndex().data().toString().size() <= 201);
+    QTest::keyClick(&chooser.filterField(), Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen[0][0].toString(), longTag);
 }
 
 QTEST_MAIN(TestVantleContextMenu)

@@ -40,16 +40,30 @@ bool VantleLibrary::deleteItems(const QSet<QUuid> &ids, const QDateTime &at)
     return true;
 }
 
+std::optional<Vantle> VantleLibrary::withTarget(const QString &target) const
+{
+    for (const Vantle &vantle : items) {
+        if (vantle.target == target)
+            return vantle;
+    }
+    return std::nullopt;
+}
+
+bool VantleLibrary::holdsAnyTarget(const QList<VantleCandidate> &candidates) const
+{
+    QSet<QString> targets;
+    targets.reserve(candidates.size());
+    for (const VantleCandidate &candidate : candidates)
+        targets.insert(candidate.target);
+    return std::any_of(items.cbegin(), items.cend(),
+                       [&](const Vantle &vantle) { return targets.contains(vantle.target); });
+}
+
 QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced)
 {
-    if (!replaced.isValid())
+    if (!replaced.isValid() || (now.isValid() && now > replaced))
         return now;
-    const auto second = [](const QDateTime &date) {
-        const qint64 msecs = date.toMSecsSinceEpoch();
-        return msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
-    };
-    const qint64 next = second(replaced) + 1;
-    if (now.isValid() && second(now) >= next)
-        return now;
-    return QDateTime::fromMSecsSinceEpoch(next * 1000, Qt::UTC);
+    const qint64 msecs = replaced.toMSecsSinceEpoch();
+    const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    return QDateTime::fromMSecsSinceEpoch((second + 1) * 1000, Qt::UTC);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/vantle.h"
+#include "core/model/vantlecandidate.h"
 #include "core/store/syncedsettings.h"
 
 #include <QDateTime>
@@ -31,12 +32,19 @@ struct VantleLibrary {
     // name no current item are ignored. True when anything was deleted.
     bool deleteItems(const QSet<QUuid> &ids, const QDateTime &at = QDateTime::currentDateTimeUtc());
 
+    // The first item with exactly this target.
+    std::optional<Vantle> withTarget(const QString &target) const;
+    // Whether any candidate's target is an item's: one pass over the items,
+    // whatever the number of candidates.
+    bool holdsAnyTarget(const QList<VantleCandidate> &candidates) const;
+
     friend bool operator==(const VantleLibrary &, const VantleLibrary &) = default;
 };
 
 // The date of a change made here to a state dated `replaced`: `now` when it is
-// in a later second, else the first second after `replaced` (the file keeps
-// whole seconds, and equal dates leave the merge to the order it reads in). A
-// state dated in the future by another computer's wrong clock is still
-// replaced by the change in every merge.
+// later, else the first whole second after `replaced` (the file keeps whole
+// seconds). A state dated in the future by another computer's wrong clock is
+// still replaced by the change in every merge; a state of the same second as
+// `now` is not moved into the future, where it would outrank changes made
+// after it elsewhere.
 QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced);

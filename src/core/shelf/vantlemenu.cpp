@@ -11,6 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A menu as wide as a long tag would cover the screen.
+constexpr qsizetype menuTitleLength = 60;
+
+} // namespace
+
 QStringList VantleMenu::allTags(const QList<Vantle> &library)
 {
     QSet<QString> distinct;
@@ -62,7 +69,7 @@ QList<VantleMenu::Entry> VantleMenu::entries(const Vantle &vantle, const QList<V
     QList<Entry> tagItems;
     for (const QString &tag : std::as_const(tags))
         tagItems.append({.action = Action::ToggleTag,
-                         .title = TextUnits::boundedPrefix(tag),
+                         .title = TextUnits::boundedPrefix(tag, menuTitleLength),
                          .tag = tag,
                          .checkable = true,
                          .checked = vantle.tags.contains(tag)});

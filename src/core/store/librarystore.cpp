@@ -8,7 +8,6 @@
 #include "core/support/clock.h"
 #include "core/support/serialqueue.h"
 
-#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -362,25 +361,6 @@ void LibraryStore::deleteVantles(const QSet<QUuid> &ids)
     if (!m_library.deleteItems(ids, m_services.clock.now()))
         return;
     finishOperation();
-}
-
-std::optional<Vantle> LibraryStore::duplicate(const VantleCandidate &candidate) const
-{
-    for (const Vantle &vantle : m_library.items) {
-        if (vantle.target == candidate.target)
-            return vantle;
-    }
-    return std::nullopt;
-}
-
-bool LibraryStore::anyDuplicate(const QList<VantleCandidate> &candidates) const
-{
-    QSet<QString> targets;
-    targets.reserve(candidates.size());
-    for (const VantleCandidate &candidate : candidates)
-        targets.insert(candidate.target);
-    return std::any_of(m_library.items.cbegin(), m_library.items.cend(),
-                       [&](const Vantle &vantle) { return targets.contains(vantle.target); });
 }
 
 void LibraryStore::recordOpen(const QUuid &id)

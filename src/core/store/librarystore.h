@@ -99,10 +99,16 @@ public:
     void update(const Vantle &vantle);
     void deleteVantles(const QSet<QUuid> &ids);
     void deleteVantle(const QUuid &id) { deleteVantles({id}); }
-    std::optional<Vantle> duplicate(const VantleCandidate &candidate) const;
+    std::optional<Vantle> duplicate(const VantleCandidate &candidate) const
+    {
+        return m_library.withTarget(candidate.target);
+    }
     // Whether any of `candidates` has a target the library holds: one pass
     // over the library, whatever their number.
-    bool anyDuplicate(const QList<VantleCandidate> &candidates) const;
+    bool anyDuplicate(const QList<VantleCandidate> &candidates) const
+    {
+        return m_library.holdsAnyTarget(candidates);
+    }
     // The Vantle with this id as the library holds it now.
     std::optional<Vantle> vantle(const QUuid &id) const
     {

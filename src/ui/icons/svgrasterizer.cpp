@@ -127,11 +127,17 @@ std::optional<QByteArray> rasterize(const QByteArray &svg, const QString &progra
 int run()
 {
     // The drawing may take this much memory and processor time, no more.
+    const rlimit seconds{10, 10};
+    if (::setrlimit(RLIMIT_CPU, &seconds) != 0)
+        return 3;
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer's own reservations are far larger: the tests' build
+    // keeps the time budget alone.)
     constexpr rlim_t memory = rlim_t(1) << 30;
     const rlimit addressSpace{memory, memory};
-    const rlimit seconds{10, 10};
-    if (::setrlimit(RLIMIT_AS, &addressSpace) != 0 || ::setrlimit(RLIMIT_CPU, &seconds) != 0)
+    if (::setrlimit(RLIMIT_AS, &addressSpace) != 0)
         return 3;
+#endif
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return 3;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -65,7 +66,12 @@ TagChooser::TagChooser(const QStringList &tags, QWidget *parent)
 
 void TagChooser::filterChanged(const QString &text)
 {
-    m_filtered->setFilterFixedString(text.trimmed());
+    // Every word typed, in any order: "proj 01" finds "Project 010/Area 0".
+    QString pattern = u"^"_s;
+    for (const QString &word : TextUnits::splitOnWhiteSpace(text))
+        pattern += u"(?=.*"_s + QRegularExpression::escape(word) + u')';
+    m_filtered->setFilterRegularExpression(
+        QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
     if (m_filtered->rowCount() > 0)
         m_list->setCurrentIndex(m_filtered->index(0, 0));
 }
