@@ -156,6 +156,8 @@ private Q_SLOTS:
         QVERIFY2(finishes(QStringLiteral(SAMPLELIBRARY_BINARY),
                           {path(u"data/Morvane/Dodazev/Dodazev.json"_s)}),
                  "samplelibrary did not write the library");
+        // Each step can take a while on a loaded machine: a slow start shows which.
+        qInfo("the desktop's files are written");
 
         m_tray.start(u"trayer"_s,
                      {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
@@ -164,6 +166,7 @@ private Q_SLOTS:
         // A loaded machine can take a while to start the tray host.
         QTRY_VERIFY_WITH_TIMEOUT(
             run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).contains(u"\"panel\""_s), 30000);
+        qInfo("the tray host is up");
 
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -173,6 +176,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
                                      u"com.morvane.Dodazev"_s),
                                  15000);
+        qInfo("Dodazev is on the bus");
     }
 
     void cleanupTestCase()
