@@ -1,3 +1,5 @@
+#include "app/recordingbrowser.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -22,6 +24,7 @@ class TestDesktopFlow : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    RecordingBrowser m_browser{m_dir};
     QProcess m_tray;
     QProcess m_app;
     QProcess m_other;
@@ -85,17 +88,6 @@ class TestDesktopFlow : public QObject {
                                   shelf.toULongLong(), 5000);
     }
 
-    void write(const QString &relative, const QByteArray &text, bool executable = false)
-    {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        if (executable)
-            file.setPermissions(file.permissions() | QFile::ExeOwner);
-    }
-
     static QString window(const QString &title)
     {
         return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, title})
@@ -120,14 +112,6 @@ class TestDesktopFlow : public QObject {
         return {};
     }
 
-    QStringList opened() const
-    {
-        QFile file(path(u"opened.log"_s));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -136,21 +120,9 @@ private Q_SLOTS:
                                     u"update-desktop-database"_s})
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(tool));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, path(u"home"_s));
-        env.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        QProcessEnvironment env = m_browser.environment();
         env.insert(u"XDG_DATA_DIRS"_s, path(u"system"_s) + u":/usr/share"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-        env.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
-        env.insert(u"BROWSER"_s, path(u"bin/browser"_s));
-        // The default browser records what it is asked to open.
-        write(u"bin/browser"_s,
-              "#!/bin/sh\necho \"$*\" >> '" + path(u"opened.log"_s).toUtf8() + "'\n", true);
-        write(u"data/applications/recorder.desktop"_s,
-              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
-                  path(u"bin/browser"_s).toUtf8() + " %u\nMimeType=x-scheme-handler/https;\n");
-        write(u"config/mimeapps.list"_s,
-              "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n");
+        QVERIFY(m_browser.install());
         QVERIFY2(finishes(u"update-desktop-database"_s, {path(u"data/applications"_s)}),
                  "update-desktop-database did not finish");
         QVERIFY2(finishes(QStringLiteral(SAMPLELIBRARY_BINARY),
@@ -276,7 +248,7 @@ private Q_SLOTS:
         run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"github"_s});
         key(u"Down"_s);
         key(u"Return"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://github.com"_s}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser.opened(), QStringList{u"https://github.com"_s}, 10000);
         QTRY_VERIFY(!shelfShown());
     }
 

@@ -1,3 +1,4 @@
+#include "app/recordingbrowser.h"
 #include "fakes/fakenotificationserver.h"
 #include "store/libraryfiles.h"
 
@@ -21,6 +22,7 @@ class TestDesktopKeys : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    RecordingBrowser m_browser{m_dir};
     QProcess m_app;
     QProcess m_probe;
     QString m_probeOutput;
@@ -45,14 +47,6 @@ class TestDesktopKeys : public QObject {
     }
     bool probeReceived(const QString &keysym) { return probeOutput().contains(keysym); }
 
-    QStringList opened() const
-    {
-        QFile file(path(u"opened.log"_s));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
     QString noticesReceived() const
     {
         QString all;
@@ -73,17 +67,6 @@ class TestDesktopKeys : public QObject {
                       .shortcut = shortcut};
     }
 
-    void writeFile(const QString &relative, const QByteArray &text, bool executable = false)
-    {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        if (executable)
-            file.setPermissions(file.permissions() | QFile::ExeOwner);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -95,14 +78,7 @@ private Q_SLOTS:
                                    QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(u"org.freedesktop.Notifications"_s));
 
-        // The default browser records what it is asked to open.
-        writeFile(u"bin/browser"_s,
-                  "#!/bin/sh\necho \"$*\" >> '" + path(u"opened.log"_s).toUtf8() + "'\n", true);
-        writeFile(u"data/applications/recorder.desktop"_s,
-                  "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
-                      path(u"bin/browser"_s).toUtf8() + " %u\nMimeType=x-scheme-handler/https;\n");
-        writeFile(u"config/mimeapps.list"_s,
-                  "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n");
+        QVERIFY(m_browser.install());
 
         const QList<Vantle> items{
             vantle(u"Bare Return"_s, u"https://return.example/"_s, {36, 0, u"↩"_s}),
@@ -119,12 +95,7 @@ private Q_SLOTS:
                           .savedAt = QDateTime::currentDateTimeUtc().addSecs(60),
                           .settings = settings});
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, path(u"home"_s));
-        env.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
-        env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-        env.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
-        env.insert(u"BROWSER"_s, path(u"bin/browser"_s));
+        const QProcessEnvironment env = m_browser.environment();
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(DODAZEV_BINARY), {});
@@ -177,7 +148,8 @@ private Q_SLOTS:
     void aBareFunctionKeyStillOpensItsVantle()
     {
         run(u"xdotool"_s, {u"key"_s, u"F6"_s});
-        QTRY_COMPARE_WITH_TIMEOUT(opened(), QStringList{u"https://six.example/"_s}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser.opened(), QStringList{u"https://six.example/"_s},
+                                  10000);
         // The grab took that press: the focused program never saw it.
         QVERIFY(!probeReceived(u"(keysym 0xffc3, F6)"_s));
     }

@@ -37,8 +37,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Whole seconds, strictly increasing, never equal between processes: process
-// i stamps T0 + 2n + i. The merge compares these, so which change wins is
-// known from the log alone.
+// i's clock reads T0 + 1000n + i. A change to a state that another process
+// dated later than this clock is dated a second after that state, so the
+// dates a change gets (which the log records) stay apart from the other
+// process's for many such steps: which change wins is known from the log alone.
 class StepClock : public Clock {
 public:
     explicit StepClock(int processIndex)
@@ -48,7 +50,7 @@ public:
     void step()
     {
         m_current = m_next;
-        m_next += 2;
+        m_next += 1000;
     }
 
 private:
@@ -143,7 +145,12 @@ int main(int argc, char **argv)
     for (int n = 0; n < count; ++n) {
         clock.step();
         const int pick = int(random.bounded(10));
-        const QString stamp = clock.now().toString(Qt::ISODate);
+        // The date the store gave the change.
+        const auto stampOf = [&](const QUuid &id) {
+            const std::optional<Vantle> now = store.vantle(id);
+            return (now ? now->modifiedAt : store.library().deleted.value(id))
+                .toString(Qt::ISODate);
+        };
         if (pick < 4 || store.items().size() < 5) {
             const QString name = u"p%1-add-%2"_s.arg(processIndex).arg(n);
             const Vantle added = store
@@ -154,7 +161,7 @@ int main(int argc, char **argv)
             logLine(log, {{u"op"_s, u"edit"_s},
                           {u"id"_s, added.id.toString()},
                           {u"name"_s, name},
-                          {u"at"_s, stamp}});
+                          {u"at"_s, stampOf(added.id)}});
         } else if (pick < 7) {
             Vantle item = *randomItem();
             item.name = u"p%1-edit-%2"_s.arg(processIndex).arg(n);
@@ -162,18 +169,20 @@ int main(int argc, char **argv)
             logLine(log, {{u"op"_s, u"edit"_s},
                           {u"id"_s, item.id.toString()},
                           {u"name"_s, item.name},
-                          {u"at"_s, stamp}});
+                          {u"at"_s, stampOf(item.id)}});
         } else if (pick < 8) {
             const Vantle item = *randomItem();
             store.recordOpen(item.id);
             logLine(log, {{u"op"_s, u"edit"_s},
                           {u"id"_s, item.id.toString()},
                           {u"name"_s, item.name},
-                          {u"at"_s, stamp}});
+                          {u"at"_s, stampOf(item.id)}});
         } else {
             const Vantle item = *randomItem();
             store.deleteVantle(item.id);
-            logLine(log, {{u"op"_s, u"delete"_s}, {u"id"_s, item.id.toString()}, {u"at"_s, stamp}});
+            logLine(log, {{u"op"_s, u"delete"_s},
+                          {u"id"_s, item.id.toString()},
+                          {u"at"_s, stampOf(item.id)}});
         }
         // Let the poll timer see the other process's writes now and then.
         if (random.bounded(3) == 0) {
