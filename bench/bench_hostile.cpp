@@ -10,7 +10,9 @@
 // candidates alone.
 //
 // BM_SidebarTags: the sidebar's rows for a library of 100,000 distinct
-// tags, built again after a change. BM_FloorSortTags: sorting those tags.
+// tags, built again after a change of its tags; BM_SidebarAfterOpen, after a
+// change of anything else (an open). BM_FloorSortTags: sorting those tags
+// with the collator, as the sidebar orders them.
 //
 // BM_SidebarDeepTag: the rows for one tag 20,000 levels deep (a 120 KB
 // text). BM_FloorSplitTag: splitting that tag into its levels.
@@ -125,11 +127,33 @@ QList<Vantle> taggedLibrary(int tags)
 
 void BM_SidebarTags(benchmark::State &state)
 {
+    // Two libraries whose tags differ by one: every rebuild makes the tree.
     const QList<Vantle> items = taggedLibrary(int(state.range(0)));
+    QList<Vantle> retagged = items;
+    retagged[0].tags = {u"Renamed"_s};
     const ShelfOptions options;
     SidebarModel model;
+    bool other = false;
     for (auto _ : state) {
-        model.setItems(items);
+        model.setItems((other = !other) ? retagged : items);
+        model.rebuild(options);
+        benchmark::DoNotOptimize(model.entries().size());
+    }
+}
+
+void BM_SidebarAfterOpen(benchmark::State &state)
+{
+    // An open changes the library but none of its tags.
+    const QList<Vantle> items = taggedLibrary(int(state.range(0)));
+    QList<Vantle> opened = items;
+    opened[0].openCount = 1;
+    const ShelfOptions options;
+    SidebarModel model;
+    model.setItems(items);
+    model.rebuild(options);
+    bool other = false;
+    for (auto _ : state) {
+        model.setItems((other = !other) ? opened : items);
         model.rebuild(options);
         benchmark::DoNotOptimize(model.entries().size());
     }
@@ -209,6 +233,7 @@ void BM_FloorFilter(benchmark::State &state)
 BENCHMARK(BM_QuickAdd)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FloorAdd)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SidebarTags)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidebarAfterOpen)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorSortTags)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidebarDeepTag)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorSplitTag)->Arg(20000)->Unit(benchmark::kMillisecond);

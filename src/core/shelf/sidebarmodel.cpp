@@ -7,11 +7,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 void SidebarModel::setItems(const QList<Vantle> &items)
 {
     m_items = items;
-    m_tagPaths.reset();
+    m_itemsChanged = true;
 }
 
 void SidebarModel::rebuild(const ShelfOptions &options)
@@ -21,23 +23,45 @@ void SidebarModel::rebuild(const ShelfOptions &options)
         m_entries += SidebarEntry::typeEntries();
     if (!options.showTags)
         return;
-    // The tag tree changes only with the library: sorted once a change.
-    if (!m_tagPaths) {
-        QSet<QString> paths;
+    // The tag tree changes only with the library's tags: an open or an edit
+    // of anything else keeps it, and a change of tags sorts it once.
+    if (std::exchange(m_itemsChanged, false) || !m_tagPaths) {
+        QSet<QString> tags;
         for (const Vantle &vantle : std::as_const(m_items)) {
-            for (const QString &tag : vantle.tags) {
-                for (const QString &path : TagPath::pathAndAncestors(tag))
-                    paths.insert(path);
-            }
+            for (const QString &tag : vantle.tags)
+                tags.insert(tag);
         }
-        m_tagPaths = QStringList(paths.cbegin(), paths.cend());
-        std::sort(m_tagPaths->begin(), m_tagPaths->end(), NaturalOrder::less);
+        if (tags != m_tags || !m_tagPaths) {
+            m_tags = std::move(tags);
+            m_tagPaths = sortedPaths(m_tags);
+        }
     }
     if (!m_tagPaths->isEmpty()) {
         m_entries.append(SidebarEntry::tagDivider());
         for (const QString &path : std::as_const(*m_tagPaths))
             m_entries.append(SidebarEntry::tagEntry(path));
     }
+}
+
+QStringList SidebarModel::sortedPaths(const QSet<QString> &tags)
+{
+    QSet<QString> paths;
+    for (const QString &tag : tags) {
+        for (const QString &path : TagPath::pathAndAncestors(tag))
+            paths.insert(path);
+    }
+    // Each path's sort key once, rather than collating at every comparison.
+    std::vector<std::pair<QCollatorSortKey, const QString *>> keyed;
+    keyed.reserve(size_t(paths.size()));
+    for (const QString &path : std::as_const(paths))
+        keyed.emplace_back(NaturalOrder::sortKey(path), &path);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(qsizetype(keyed.size()));
+    for (const auto &[key, path] : keyed)
+        sorted << *path;
+    return sorted;
 }
 
 std::optional<qsizetype> SidebarModel::rowOf(const QString &id) const

@@ -4,6 +4,7 @@
 #include "core/model/vantle.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -25,7 +26,13 @@ public:
     std::optional<QString> choosableId(qsizetype row) const;
 
 private:
+    // Every path of `tags` and their ancestors, in natural order.
+    static QStringList sortedPaths(const QSet<QString> &tags);
+
     QList<Vantle> m_items;
+    bool m_itemsChanged = false;
+    // The library's distinct tags when the tree was last made.
+    QSet<QString> m_tags;
     // Every tag path and its ancestors, sorted; none until the sidebar needs them.
     std::optional<QStringList> m_tagPaths;
     QList<SidebarEntry> m_entries;
