@@ -172,24 +172,28 @@ void BM_FloorSortTags(benchmark::State &state)
     }
 }
 
-QString deepTag(int depth)
+QString deepTag(int depth, const QString &top = u"top"_s)
 {
-    QStringList levels;
-    for (int i = 0; i < depth; ++i)
+    QStringList levels{top};
+    for (int i = 1; i < depth; ++i)
         levels << u"level%1"_s.arg(i);
     return levels.join(u'/');
 }
 
 void BM_SidebarDeepTag(benchmark::State &state)
 {
-    const QList<Vantle> items{Vantle{.name = u"deep"_s,
-                                     .target = u"https://deep.example"_s,
-                                     .kind = VantleKind::Web,
-                                     .tags = {deepTag(int(state.range(0)))}}};
+    // Two libraries whose deep tags differ at the top: every rebuild makes the tree.
+    QList<Vantle> items[2];
+    for (int i = 0; i < 2; ++i)
+        items[i] = {Vantle{.name = u"deep"_s,
+                           .target = u"https://deep.example"_s,
+                           .kind = VantleKind::Web,
+                           .tags = {deepTag(int(state.range(0)), u"top%1"_s.arg(i))}}};
     const ShelfOptions options;
     SidebarModel model;
+    int n = 0;
     for (auto _ : state) {
-        model.setItems(items);
+        model.setItems(items[++n % 2]);
         model.rebuild(options);
         benchmark::DoNotOptimize(model.entries().size());
     }

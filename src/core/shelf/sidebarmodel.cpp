@@ -33,13 +33,14 @@ void SidebarModel::rebuild(const ShelfOptions &options)
         }
         if (tags != m_tags || !m_tagPaths) {
             m_tags = std::move(tags);
-            m_tagPaths = sortedPaths(m_tags);
+            m_tagPaths.emplace();
+            for (const QString &path : sortedPaths(m_tags))
+                m_tagPaths->append(SidebarEntry::tagEntry(path));
         }
     }
     if (!m_tagPaths->isEmpty()) {
         m_entries.append(SidebarEntry::tagDivider());
-        for (const QString &path : std::as_const(*m_tagPaths))
-            m_entries.append(SidebarEntry::tagEntry(path));
+        m_entries.append(*m_tagPaths);
     }
 }
 

@@ -33,7 +33,8 @@ private:
     bool m_itemsChanged = false;
     // The library's distinct tags when the tree was last made.
     QSet<QString> m_tags;
-    // Every tag path and its ancestors, sorted; none until the sidebar needs them.
-    std::optional<QStringList> m_tagPaths;
+    // The rows of every tag path and its ancestors, sorted; none until the
+    // sidebar needs them.
+    std::optional<QList<SidebarEntry>> m_tagPaths;
     QList<SidebarEntry> m_entries;
 };
