@@ -216,7 +216,8 @@ void AppDelegate::toggleLaunchAtLogin()
 
 void AppDelegate::reopen()
 {
-    if (m_finishedLaunching)
+    // Starting the program again shows the shelf; it never puts it away.
+    if (m_finishedLaunching && !m_shelf->isShown())
         m_shelf->toggleShelf();
 }
 

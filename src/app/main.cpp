@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/commandline.h"
 #include "app/incomingrouter.h"
 #include "app/selftest.h"
 #include "core/icons/webiconaddress.h"
@@ -41,6 +42,10 @@ int main(int argc, char **argv)
     // The icon picker draws an SVG picture the user chose in a process of its own.
     if (argc == 2 && std::strcmp(argv[1], SvgRasterizer::argument) == 0)
         return SvgRasterizer::run();
+    // Help, the version and mistyped options are answered here: no window,
+    // no bus, and a running Dodazev is left alone.
+    if (const std::optional<int> answered = CommandLine::answer(argc, argv, stdout, stderr))
+        return *answered;
 
     // Large allocations come from the heap and freed memory stays there: the
     // store reads and writes the whole library with buffers of its size, and

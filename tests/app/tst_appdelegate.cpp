@@ -180,6 +180,9 @@ private Q_SLOTS:
 
         app.reopen();
         QVERIFY(app.shelf()->isShown());
+        // Again: it stays up.
+        app.reopen();
+        QVERIFY(app.shelf()->isShown());
     }
 
     void reactionsDoOnlyWhatTheChangeCalledFor()

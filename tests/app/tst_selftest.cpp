@@ -54,6 +54,8 @@ private Q_SLOTS:
     void passesWithoutDisplayFilesOrPreferences_data();
     void passesWithoutDisplayFilesOrPreferences();
     void failsWhenTheDomainIsALocalItem();
+    void helpVersionAndUnknownOptionsAnswerAtOnce_data();
+    void helpVersionAndUnknownOptionsAnswerAtOnce();
 };
 
 void TestSelfTest::isRequested_data()
@@ -118,6 +120,42 @@ void TestSelfTest::failsWhenTheDomainIsALocalItem()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, "FAIL: web parsing\n"_ba);
     QCOMPARE(run.exitCode, 1);
+}
+
+void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << "Usage: dodazev"_ba << QByteArray();
+    QTest::newRow("-h after a file")
+        << QStringList{u"notes.txt"_s, u"-h"_s} << 0 << "Usage: dodazev"_ba << QByteArray();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << "Dodazev 0.1.0\n"_ba
+                               << QByteArray();
+    QTest::newRow("an unknown option") << QStringList{u"--frobnicate"_s} << 2 << QByteArray()
+                                       << "dodazev: unknown option “--frobnicate”"_ba;
+}
+
+// Answered before anything else starts: the run has no display and no bus,
+// so a program that went on would fail instead.
+void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QTemporaryDir home;
+    QTemporaryDir current;
+    const Run run = runDodazev(arguments, current.path(), home.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.startsWith(out), run.out.constData());
+    QVERIFY2(run.err.startsWith(err), run.err.constData());
+    if (exitCode == 2)
+        QVERIFY(run.err.contains("Usage: dodazev"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSelfTest)
