@@ -62,7 +62,7 @@ void IncomingRouter::handle(const QList<VantleCandidate> &candidates, bool quick
             return;
         }
         const int answer = m_dialogs.ask(
-            u"Add " + QString::number(candidates.size()) + u" vantles?",
+            u"Add " + QString::number(candidates.size()) + u" Vantles?",
             QStringLiteral("Create everything immediately with detected names and icons, or open "
                            "one batch editor to apply shared tags and notes."),
             {QStringLiteral("Batch Editor"), QStringLiteral("Auto-create All"),

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(app.store().items().size(), added);
         QCOMPARE(f.companions.notified, added);
         QCOMPARE(f.dialogs.shown,
-                 asked ? QStringList{u"Add %1 vantles?"_s.arg(count)} : QStringList{});
+                 asked ? QStringList{u"Add %1 Vantles?"_s.arg(count)} : QStringList{});
     }
 
     void quickAddWithADuplicateOpensTheEditor()
@@ -520,7 +520,7 @@ private Q_SLOTS:
                                                                  QApplication::activeWindow())
                                                            : nullptr));
         QCOMPARE(editor->batchList()->text().split(u'\n').size(), 3);
-        QCOMPARE(editor->saveButton()->text(), u"Auto-create 3 Dodazev"_s);
+        QCOMPARE(editor->saveButton()->text(), u"Auto-create 3 Vantles"_s);
         QVERIFY(app.store().items().isEmpty());
         editor->close();
     }

@@ -81,7 +81,7 @@ void TestEditorForm::modes_data()
         << QStringList{u"https://a.example"_s, u"https://b.example"_s, u"ann@example.com"_s}
         << u"3 destinations — see summary above"_s << u"Names detected automatically"_s
         << u"3 items will be created with the shared tags and note below."_s
-        << u"Auto-create 3 Dodazev"_s << false;
+        << u"Auto-create 3 Vantles"_s << false;
 }
 
 void TestEditorForm::modes()

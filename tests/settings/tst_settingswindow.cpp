@@ -57,7 +57,7 @@ void TestSettingsWindow::defaultLabels()
     QCOMPARE(f.find<QLabel>(u"listSizeLabel"_s)->text(), u"22 pt"_s);
     QCOMPARE(f.find<QLabel>(u"fontScaleLabel"_s)->text(), u"100%"_s);
     QCOMPARE(f.find<QLabel>(u"transparencyLabel"_s)->text(), u"12%"_s);
-    QCOMPARE(f.controller.windowTitle(), u"General"_s);
+    QCOMPARE(f.controller.windowTitle(), u"Dodazev Settings"_s);
 }
 
 void TestSettingsWindow::sliders_data()
@@ -291,12 +291,12 @@ void TestSettingsWindow::searchTabWidensKeepingTop()
     QTRY_COMPARE(f.controller.width(), 590);
     const int top = f.controller.geometry().top();
     f.controller.tabs().setCurrentIndex(4);
-    QCOMPARE(f.controller.windowTitle(), u"Search"_s);
+    QCOMPARE(f.controller.windowTitle(), u"Dodazev Settings"_s);
     QTRY_VERIFY(f.controller.width() >= 900);
     QCOMPARE(f.controller.geometry().top(), top);
     f.controller.tabs().setCurrentIndex(0);
     QTRY_COMPARE(f.controller.width(), 590);
-    QCOMPARE(f.controller.windowTitle(), u"General"_s);
+    QCOMPARE(f.controller.windowTitle(), u"Dodazev Settings"_s);
 }
 
 void TestSettingsWindow::showOver()

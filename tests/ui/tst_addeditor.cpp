@@ -57,7 +57,7 @@ void TestAddEditor::severalDestinationsMakeABatch()
     QVERIFY(!editor->destinationField()->isEnabled());
     QCOMPARE(editor->nameField()->text(), u"Names detected automatically"_s);
     QVERIFY(!editor->nameField()->isEnabled());
-    QCOMPARE(editor->saveButton()->text(), u"Auto-create 3 Dodazev"_s);
+    QCOMPARE(editor->saveButton()->text(), u"Auto-create 3 Vantles"_s);
     QVERIFY(editor->dropBox()->isHidden());
     QVERIFY(!editor->batchList()->isHidden());
     QCOMPARE(editor->summaryLabel()->text(),
@@ -139,7 +139,7 @@ void TestAddEditor::aDropReplacesTheDestinations()
     Q_EMIT editor->dropBox()->dropped(
         {*f.parser.candidate(u"https://b.example"_s), *f.parser.candidate(u"https://c.example"_s)},
         true);
-    QCOMPARE(editor->saveButton()->text(), u"Auto-create 2 Dodazev"_s);
+    QCOMPARE(editor->saveButton()->text(), u"Auto-create 2 Vantles"_s);
     QVERIFY(editor->dropBox()->isHidden());
     QCOMPARE(editor->batchList()->text(), u"B — https://b.example\nC — https://c.example"_s);
     editor->close();

@@ -31,7 +31,7 @@ QString EditorForm::summary() const
 
 QString EditorForm::saveTitle() const
 {
-    return isBatch() ? u"Auto-create "_s + QString::number(m_candidates.size()) + u" Dodazev"_s
+    return isBatch() ? u"Auto-create "_s + QString::number(m_candidates.size()) + u" Vantles"_s
                      : u"Save Vantle"_s;
 }
 

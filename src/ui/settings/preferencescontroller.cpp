@@ -49,7 +49,8 @@ PreferencesController::PreferencesController(Services services, QWidget *parent)
     , m_services(services)
     , m_tabs(new DodazevSettingsTabsController)
 {
-    setWindowTitle(u"General"_s);
+    // The taskbar and the window switcher name the window, not its tab.
+    setWindowTitle(u"Dodazev Settings"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
@@ -89,10 +90,8 @@ void PreferencesController::buildUI()
     QTimer::singleShot(0, this, &PreferencesController::fitSelectedTab);
 }
 
-void PreferencesController::tabSelected(qsizetype index)
+void PreferencesController::tabSelected(qsizetype)
 {
-    const QString label = m_tabs->label(index);
-    setWindowTitle(label.isEmpty() ? u"General"_s : label);
     QTimer::singleShot(0, this, &PreferencesController::fitSelectedTab);
 }
 
