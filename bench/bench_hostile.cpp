@@ -22,22 +22,16 @@
 #include "app/companions.h"
 #include "app/incomingrouter.h"
 #include "bench/benchmain.h"
-#include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
+#include "bench/storefixture.h"
 #include "core/destinations/destinationparser.h"
 #include "core/model/tagpath.h"
 #include "core/shelf/searchindex.h"
 #include "core/shelf/shelfoptions.h"
 #include "core/shelf/sidebarmodel.h"
-#include "core/store/librarystore.h"
-#include "core/store/preferences.h"
-#include "core/support/clock.h"
 #include "core/support/naturalorder.h"
-#include "platform/linux/inodebookmarks.h"
-#include "platform/memorydefaultsstore.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -57,19 +51,6 @@ public:
     int notifications = 0;
 };
 
-struct Store {
-    QTemporaryDir dir;
-    MemoryDefaultsStore defaults;
-    BenchSupport::NoLoginItems login;
-    Preferences preferences{defaults, login};
-    InodeBookmarks bookmarks;
-    BenchSupport::NoDialogs dialogs;
-    SystemClock clock;
-    LibraryStore store{LibraryStore::Services{preferences, bookmarks, dialogs, clock},
-                       LibraryStore::Options{dir.filePath(u"data"_s), std::chrono::hours(1)},
-                       generatedLibrary(10000)};
-};
-
 QList<QUrl> addresses(int count)
 {
     QList<QUrl> urls;
@@ -83,10 +64,10 @@ void BM_QuickAdd(benchmark::State &state)
     const QList<QUrl> urls = addresses(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = std::make_unique<Store>();
+        auto store = std::make_unique<StoreFixture>(10000);
         DestinationParser parser(store->bookmarks);
         CountingCompanions companions;
-        IncomingRouter router(store->store, store->dialogs, parser, companions);
+        IncomingRouter router(*store->store, store->dialogs, parser, companions);
         state.ResumeTiming();
         router.openURLs(urls, true);
         state.PauseTiming();
@@ -105,9 +86,9 @@ void BM_FloorAdd(benchmark::State &state)
         candidates << VantleCandidate{url.toString(), url.host(), VantleKind::Web, std::nullopt};
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = std::make_unique<Store>();
+        auto store = std::make_unique<StoreFixture>(10000);
         state.ResumeTiming();
-        store->store.add(candidates, {}, QString(), std::nullopt, false);
+        store->store->add(candidates, {}, QString(), std::nullopt, false);
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -125,20 +106,29 @@ QList<Vantle> taggedLibrary(int tags)
     return items;
 }
 
+// Rebuilds the sidebar for a library and `changed` in turn.
+void sidebarRebuilds(benchmark::State &state, const QList<Vantle> &items,
+                     const QList<Vantle> &changed)
+{
+    const ShelfOptions options;
+    SidebarModel model;
+    model.setItems(items);
+    model.rebuild(options);
+    bool other = false;
+    for (auto _ : state) {
+        model.setItems((other = !other) ? changed : items);
+        model.rebuild(options);
+        benchmark::DoNotOptimize(model.entries().size());
+    }
+}
+
 void BM_SidebarTags(benchmark::State &state)
 {
     // Two libraries whose tags differ by one: every rebuild makes the tree.
     const QList<Vantle> items = taggedLibrary(int(state.range(0)));
     QList<Vantle> retagged = items;
     retagged[0].tags = {u"Renamed"_s};
-    const ShelfOptions options;
-    SidebarModel model;
-    bool other = false;
-    for (auto _ : state) {
-        model.setItems((other = !other) ? retagged : items);
-        model.rebuild(options);
-        benchmark::DoNotOptimize(model.entries().size());
-    }
+    sidebarRebuilds(state, items, retagged);
 }
 
 void BM_SidebarAfterOpen(benchmark::State &state)
@@ -147,16 +137,7 @@ void BM_SidebarAfterOpen(benchmark::State &state)
     const QList<Vantle> items = taggedLibrary(int(state.range(0)));
     QList<Vantle> opened = items;
     opened[0].openCount = 1;
-    const ShelfOptions options;
-    SidebarModel model;
-    model.setItems(items);
-    model.rebuild(options);
-    bool other = false;
-    for (auto _ : state) {
-        model.setItems((other = !other) ? opened : items);
-        model.rebuild(options);
-        benchmark::DoNotOptimize(model.entries().size());
-    }
+    sidebarRebuilds(state, items, opened);
 }
 
 void BM_FloorSortTags(benchmark::State &state)
@@ -189,14 +170,7 @@ void BM_SidebarDeepTag(benchmark::State &state)
                            .target = u"https://deep.example"_s,
                            .kind = VantleKind::Web,
                            .tags = {deepTag(int(state.range(0)), u"top%1"_s.arg(i))}}};
-    const ShelfOptions options;
-    SidebarModel model;
-    int n = 0;
-    for (auto _ : state) {
-        model.setItems(items[++n % 2]);
-        model.rebuild(options);
-        benchmark::DoNotOptimize(model.entries().size());
-    }
+    sidebarRebuilds(state, items[0], items[1]);
 }
 
 void BM_FloorSplitTag(benchmark::State &state)

@@ -27,6 +27,7 @@
 #include "bench/benchmain.h"
 #include "bench/benchsupport.h"
 #include "bench/libraryfixture.h"
+#include "bench/storefixture.h"
 #include "core/json/jsoncodec.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/loginitems.h"
@@ -65,29 +66,6 @@ public:
     }
 
     qint64 longest = 0;
-};
-
-struct StoreFixture {
-    QTemporaryDir dir;
-    MemoryDefaultsStore defaults;
-    BenchSupport::NoLoginItems login;
-    Preferences preferences{defaults, login};
-    InodeBookmarks bookmarks;
-    BenchSupport::NoDialogs dialogs;
-    SystemClock clock;
-    std::unique_ptr<LibraryStore> store;
-    QString file;
-
-    explicit StoreFixture(int count)
-    {
-        const QString folder = dir.filePath(QStringLiteral("Morvane/Dodazev"));
-        file = folder + QStringLiteral("/Dodazev.json");
-        store = std::make_unique<LibraryStore>(
-            LibraryStore::Services{preferences, bookmarks, dialogs, clock},
-            LibraryStore::Options{folder, std::chrono::hours(1)}, generatedLibrary(count));
-        store->save();
-        store->flush();
-    }
 };
 
 void runSaves(benchmark::State &state, bool foreignWrite)

@@ -371,8 +371,6 @@ void LibraryFile::moveAside(const QStringList &copies, Outcome &outcome)
             continue;
         }
         outcome.movedCopies << copyPath;
-        outcome.movedTo =
-            QFileInfo(copyPath).absolutePath() + u'/' + ConflictCopies::mergedFolderName();
     }
 }
 

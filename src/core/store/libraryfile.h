@@ -102,10 +102,8 @@ public:
         // Why the file may not be written, when that is so.
         std::optional<QString> refusal;
         QList<Alert> alerts;
-        // Conflict copies merged and moved aside: where each was, and the
-        // folder they went to.
+        // Conflict copies merged and moved aside, where each was.
         QStringList movedCopies;
-        QString movedTo;
     };
 
     explicit LibraryFile(const Bookmarks &bookmarks);

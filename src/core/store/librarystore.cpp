@@ -2,12 +2,14 @@
 
 #include "core/ports/bookmarks.h"
 #include "core/ports/dialogs.h"
+#include "core/store/conflictcopies.h"
 #include "core/store/librarymerge.h"
 #include "core/store/preferences.h"
 #include "core/support/atomicfile.h"
 #include "core/support/clock.h"
 #include "core/support/serialqueue.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -237,8 +239,9 @@ void LibraryStore::apply(const InFlight &flight, LibraryFile::Outcome outcome)
     if (!outcome.movedCopies.isEmpty())
         QMetaObject::invokeMethod(
             this,
-            [this, copies = outcome.movedCopies, folder = outcome.movedTo] {
-                Q_EMIT conflictCopiesMerged(copies, folder);
+            [this, copies = outcome.movedCopies] {
+                Q_EMIT conflictCopiesMerged(copies, QFileInfo(copies.first()).absolutePath() +
+                                                        u'/' + ConflictCopies::mergedFolderName());
             },
             Qt::QueuedConnection);
     if (outcome.wrote)
