@@ -46,6 +46,7 @@ class NoWorkspace : public Workspace {
 public:
     bool open(const QUrl &) override { return true; }
     bool open(const QUrl &, const QString &) override { return true; }
+    bool launch(const QString &) override { return true; }
     bool openInTerminal(const QUrl &) override { return true; }
     void reveal(const QUrl &) override {}
 };

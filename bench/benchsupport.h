@@ -47,7 +47,7 @@ public:
     int ask(const QString &, const QString &, const QStringList &) override { return 2; }
     void showError(const QString &, const QString &) override {}
     void inform(const QString &, const QString &) override {}
-    std::optional<QString> chooseLocation(bool) override { return {}; }
+    std::optional<QString> chooseLocation(bool, const QString &) override { return {}; }
     QStringList chooseDestinations() override { return {}; }
     std::optional<QString> chooseApplication() override { return {}; }
     void beep() override {}

@@ -120,8 +120,13 @@ void TestBrowserCapture::capture_data()
         f.window->setURL(u"https://www.qt.io/product"_s);
     }) << qtPage << 1 << 0;
 
-    QTest::newRow("accessibility off: asked for, and the message") << Setup([](Fixture &f) {
+    QTest::newRow("accessibility off: turned on, and what to do next") << Setup([](Fixture &f) {
         f.accessibility.trusted = false;
+        f.window->setURL(u"https://www.qt.io/product"_s);
+    }) << BrowserCapture::Message::accessibilityTurnedOn() << 0 << 1;
+    QTest::newRow("accessibility off and can't be turned on: how to") << Setup([](Fixture &f) {
+        f.accessibility.trusted = false;
+        f.accessibility.turnsOn = false;
         f.window->setURL(u"https://www.qt.io/product"_s);
     }) << BrowserCapture::Message::accessibilityOff() << 0 << 1;
     QTest::newRow("no window of the process")

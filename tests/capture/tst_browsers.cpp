@@ -160,7 +160,7 @@ private:
 class AddressFieldOnly : public AccessibilityReader {
 public:
     bool isTrusted() override { return m_reader.isTrusted(); }
-    void requestTrust() override { m_reader.requestTrust(); }
+    bool requestTrust() override { return m_reader.requestTrust(); }
     std::shared_ptr<const AccessibleElement> focusedWindow(const FrontmostApplication &app) override
     {
         std::shared_ptr<const AccessibleElement> window = m_reader.focusedWindow(app);
@@ -334,7 +334,7 @@ void TestBrowsers::thisProgramOrAccessibilityOff()
         const std::optional<FrontmostApplication> app = real.frontmost.frontmost();
         return app && !app->isThisApplication;
     }));
-    QCOMPARE(targetOf(real.capture()), BrowserCapture::Message::accessibilityOff());
+    QCOMPARE(targetOf(real.capture()), BrowserCapture::Message::accessibilityTurnedOn());
     QVERIFY(accessibilityEnabled());
     other.kill();
     other.waitForFinished();

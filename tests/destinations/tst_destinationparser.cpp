@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void suggestedName();
     void localURL_data();
     void localURL();
+    void desktopFileIsAnApplication_data();
+    void desktopFileIsAnApplication();
 
 private:
     QTemporaryDir m_home;
@@ -71,6 +74,30 @@ void TestDestinationParser::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QFile notes(home.filePath(u"report.pdf"_s));
     QVERIFY(notes.open(QIODevice::WriteOnly));
+    QVERIFY(home.mkpath(u"entries"_s));
+    const std::pair<const char *, QByteArray> entries[] = {
+        {"firefox-esr.desktop", "# made by hand\n"
+                                "[Desktop Entry]\n"
+                                "Version=1.0\n"
+                                "Name=Firefox ESR\n"
+                                "Name[de]=Firefox ESR (deutsch)\n"
+                                "Name[fr_CA]=Firefox ESR (Canada)\n"
+                                "Name[fr]=Firefox ESR (fran\xc3\xa7"
+                                "ais)\n"
+                                "Exec=/usr/lib/firefox-esr/firefox-esr %u\n"
+                                "Icon=firefox-esr\n"
+                                "Type=Application\n"
+                                "[Desktop Action new-window]\n"
+                                "Name=New Window\n"},
+        {"site.desktop", "[Desktop Entry]\nName=A link\nType=Link\nURL=https://example.com\n"},
+        {"gone.desktop", "[Desktop Entry]\nName=Gone\nType=Application\nHidden=true\n"},
+        {"notes.desktop", "just some notes\n"},
+    };
+    for (const auto &[name, text] : entries) {
+        QFile entry(home.filePath(u"entries/"_s + QLatin1StringView(name)));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(text);
+    }
     m_oldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(home.filePath(u"work/empty"_s)));
 }
@@ -177,6 +204,54 @@ void TestDestinationParser::candidateFromURL()
     FakeBookmarks bookmarks;
     const DestinationParser parser(bookmarks);
     QCOMPARE(describe(parser.candidate(QUrl(url))).replace(m_home.path(), u"~"_s), expected);
+}
+
+void TestDestinationParser::desktopFileIsAnApplication_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("an application, in English")
+        << u"firefox-esr.desktop"_s << u"en_GB.UTF-8"_s
+        << u"app|~/entries/firefox-esr.desktop|Firefox ESR|bookmark"_s;
+    QTest::newRow("its French name")
+        << u"firefox-esr.desktop"_s << u"fr_FR.UTF-8"_s
+        << u"app|~/entries/firefox-esr.desktop|Firefox ESR (français)|bookmark"_s;
+    QTest::newRow("the country's name first")
+        << u"firefox-esr.desktop"_s << u"fr_CA.UTF-8@euro"_s
+        << u"app|~/entries/firefox-esr.desktop|Firefox ESR (Canada)|bookmark"_s;
+    QTest::newRow("C locale") << u"firefox-esr.desktop"_s << u"C"_s
+                              << u"app|~/entries/firefox-esr.desktop|Firefox ESR|bookmark"_s;
+    QTest::newRow("a link entry is a file")
+        << u"site.desktop"_s << u"C"_s << u"file|~/entries/site.desktop|site.desktop|bookmark"_s;
+    QTest::newRow("a deleted entry is a file")
+        << u"gone.desktop"_s << u"C"_s << u"file|~/entries/gone.desktop|gone.desktop|bookmark"_s;
+    QTest::newRow("not an entry at all")
+        << u"notes.desktop"_s << u"C"_s << u"file|~/entries/notes.desktop|notes.desktop|bookmark"_s;
+}
+
+void TestDestinationParser::desktopFileIsAnApplication()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("LC_ALL") ? std::optional(qgetenv("LC_ALL")) : std::nullopt;
+    qputenv("LC_ALL", locale.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (before)
+            qputenv("LC_ALL", *before);
+        else
+            qunsetenv("LC_ALL");
+    });
+    FakeBookmarks bookmarks;
+    const DestinationParser parser(bookmarks);
+    const QString path = m_home.filePath(u"entries/"_s + file);
+    // Dropped (a URL) and pasted (its path): the same application.
+    QCOMPARE(describe(parser.candidate(QUrl::fromLocalFile(path))).replace(m_home.path(), u"~"_s),
+             expected);
+    QCOMPARE(describe(parser.candidate(path)).replace(m_home.path(), u"~"_s), expected);
 }
 
 void TestDestinationParser::candidatesFromText_data()

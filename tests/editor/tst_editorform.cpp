@@ -4,6 +4,8 @@
 #include "platform/linux/inodebookmarks.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void folderOption_data();
     void folderOption();
     void typingADestination();
+    void nameFollowsTheTypedDestination_data();
+    void nameFollowsTheTypedDestination();
+    void anEditedVantleKeepsItsName();
     void acceptingTurnsAnEditIntoAnAdd();
 };
 
@@ -190,13 +195,56 @@ void TestEditorForm::typingADestination()
     // A chosen application stays chosen while the destination is typed on.
     form.selectApplication(3);
     form.destinationEdited(u"qt.io/docs"_s);
-    QCOMPARE(form.name, u"Qt"_s); // a name already there stays
+    QCOMPARE(form.name, u"Qt"_s);
     QCOMPARE(form.selectedApplicationPath(), u"/apps/files.desktop"_s);
     // Nothing parses: no destination, only the default application.
     form.destinationEdited(u"not a destination"_s);
     QVERIFY(form.candidates().isEmpty());
     QCOMPARE(titles(form), QStringList{u"Default app"_s});
     QVERIFY(!form.terminalEnabled());
+}
+
+void TestEditorForm::nameFollowsTheTypedDestination_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a web address") << u"https://lwn.net/"_s << u"Lwn"_s;
+    QTest::newRow("an e-mail address") << u"carol@example.net"_s << u"carol@example.net"_s;
+    QTest::newRow("a folder under home") << u"~/Projects"_s << u"Projects"_s;
+}
+
+void TestEditorForm::nameFollowsTheTypedDestination()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    Fixture f;
+    // "~" is the fixture's folder, which holds "Projects".
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(f.dir.path()));
+    const auto restore = qScopeGuard([&] { qputenv("HOME", home); });
+    EditorForm form = f.form();
+    // One keystroke at a time, as the field reports them.
+    for (qsizetype i = 1; i <= typed.size(); ++i)
+        form.destinationEdited(typed.first(i));
+    QCOMPARE(form.name, name);
+
+    // A name the user writes stays; emptied, the name follows again.
+    form.nameEdited(u"My own"_s);
+    form.destinationEdited(typed + u"x"_s);
+    QCOMPARE(form.name, u"My own"_s);
+    form.nameEdited(QString());
+    form.destinationEdited(typed);
+    QCOMPARE(form.name, name);
+}
+
+void TestEditorForm::anEditedVantleKeepsItsName()
+{
+    Fixture f;
+    const Vantle vantle{
+        .name = u"Docs"_s, .target = u"https://qt.io/docs"_s, .kind = VantleKind::Web};
+    EditorForm form = f.form({}, vantle);
+    form.destinationEdited(u"https://doc.qt.io"_s);
+    QCOMPARE(form.name, u"Docs"_s);
 }
 
 void TestEditorForm::acceptingTurnsAnEditIntoAnAdd()

@@ -74,13 +74,19 @@ public:
         ++trustChecks;
         return trusted;
     }
-    void requestTrust() override { ++trustRequests; }
+    bool requestTrust() override
+    {
+        ++trustRequests;
+        return turnsOn;
+    }
     std::shared_ptr<const AccessibleElement> focusedWindow(const FrontmostApplication &app) override
     {
         return windows.value(app.processId);
     }
 
     bool trusted = true;
+    // What asking to turn the service on answers.
+    bool turnsOn = true;
     int trustChecks = 0;
     int trustRequests = 0;
     QHash<qint64, std::shared_ptr<FakeElement>> windows;

@@ -27,8 +27,9 @@ public:
         errors << message + u": " + description;
     }
     void inform(const QString &message, const QString &) override { shown << message; }
-    std::optional<QString> chooseLocation(bool folders) override
+    std::optional<QString> chooseLocation(bool folders, const QString &startIn) override
     {
+        locationStart = startIn;
         shown << (folders ? QStringLiteral("choose folder") : QStringLiteral("choose file"));
         return location;
     }
@@ -56,4 +57,6 @@ public:
     QStringList informed;
     QStringList shown;
     QStringList errors;
+    // Where the last open panel for a moved destination started.
+    QString locationStart;
 };

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Records what would have been opened, one line a request:
-// "open <url>", "open <url> with <app>", "terminal <folder>" (URLs encoded).
+// "open <url>", "open <url> with <app>", "terminal <folder>", "launch <desktop file>" (URLs
+// encoded).
 class FakeWorkspace : public Workspace {
 public:
     bool open(const QUrl &url) override
@@ -17,6 +18,11 @@ public:
     {
         requests << u"open " + url.toString(QUrl::FullyEncoded) + u" with " + applicationPath;
         return true;
+    }
+    bool launch(const QString &desktopFile) override
+    {
+        requests << u"launch " + desktopFile;
+        return launchAnswer;
     }
     bool openInTerminal(const QUrl &folder) override
     {
@@ -30,4 +36,5 @@ public:
     }
 
     QStringList requests;
+    bool launchAnswer = true;
 };

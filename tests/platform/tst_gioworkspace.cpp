@@ -132,6 +132,44 @@ private Q_SLOTS:
         QVERIFY(log().first().startsWith(u"viewer: "_s));
     }
 
+    // A desktop file dropped anywhere starts its program; one that another
+    // user could have written does not.
+    void launchingAnEntry_data()
+    {
+        QTest::addColumn<QFile::Permissions>("permissions");
+        QTest::addColumn<bool>("launched");
+        const QFile::Permissions mine =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QTest::newRow("the user's own") << mine << true;
+        QTest::newRow("writable by the group") << (mine | QFile::WriteGroup) << false;
+        QTest::newRow("writable by anyone") << (mine | QFile::WriteOther) << false;
+    }
+    void launchingAnEntry()
+    {
+        QFETCH(QFile::Permissions, permissions);
+        QFETCH(bool, launched);
+        const QString entry = path(u"Desktop/editor.desktop"_s);
+        QDir(m_dir.path()).mkpath(u"Desktop"_s);
+        QFile::remove(entry);
+        QVERIFY(QFile::copy(path(u"data/applications/editor.desktop"_s), entry));
+        QVERIFY(QFile::setPermissions(entry, permissions));
+        GioWorkspace workspace;
+        QCOMPARE(workspace.launch(entry), launched);
+        if (launched) {
+            QTRY_COMPARE(log().size(), 1);
+            QVERIFY2(log().first().startsWith(u"editor: "_s), qPrintable(log().first()));
+        } else {
+            QVERIFY(log().isEmpty()); // refused before anything was started
+        }
+    }
+
+    void notAnEntryIsNotLaunched()
+    {
+        GioWorkspace workspace;
+        QVERIFY(!workspace.launch(path(u"Documents/notes.txt"_s)));
+        QVERIFY(!workspace.launch(path(u"Documents/gone.desktop"_s)));
+    }
+
     void revealWithoutAFileManagerOpensTheFolder()
     {
         GioWorkspace workspace;

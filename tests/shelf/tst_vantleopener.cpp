@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +104,27 @@ private Q_SLOTS:
         QCOMPARE(f.hides, 1);
     }
 
+    // An application's desktop file is started, not opened as a text file.
+    void applicationEntryIsLaunched_data()
+    {
+        QTest::addColumn<bool>("launches");
+        QTest::newRow("started") << true;
+        QTest::newRow("refused: told, nothing recorded") << false;
+    }
+    void applicationEntryIsLaunched()
+    {
+        QFETCH(bool, launches);
+        Fixture f;
+        const QString entry = f.makeFile(u"firefox-esr.desktop"_s);
+        const Vantle vantle = f.add(entry, VantleKind::App);
+        f.workspace.launchAnswer = launches;
+        f.opener.open(vantle, false);
+        QCOMPARE(f.workspace.requests, QStringList{u"launch "_s + entry});
+        QCOMPARE(f.hides, launches ? 1 : 0);
+        QCOMPARE(f.stored(vantle.id).openCount, launches ? 1 : 0);
+        QCOMPARE(f.dialogs.errors.size(), launches ? 0 : 1);
+    }
+
     void recordsTheOpeningAndKeepsVisibleOnRequest()
     {
         Fixture f;
@@ -167,6 +189,42 @@ private Q_SLOTS:
         f.opener.open(f.stored(vantle.id), false);
         QCOMPARE(f.workspace.requests.size(), 1);
         QCOMPARE(f.dialogs.shown.size(), 2);
+    }
+
+    // The open panel starts where the item was, or as near as still exists.
+    void locateStartsWhereTheItemWas_data()
+    {
+        QTest::addColumn<QString>("item");    // under the fixture's folder
+        QTest::addColumn<QString>("removed"); // removed with the item
+        QTest::addColumn<QString>("start");
+        QTest::newRow("its folder is still there")
+            << u"Papers/report.pdf"_s << QString() << u"Papers"_s;
+        QTest::newRow("its folder went too")
+            << u"Papers/2025/report.pdf"_s << u"Papers/2025"_s << u"Papers"_s;
+        QTest::newRow("a missing folder: its parent")
+            << u"Projects/Old"_s << QString() << u"Projects"_s;
+    }
+    void locateStartsWhereTheItemWas()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, removed);
+        QFETCH(QString, start);
+        Fixture f;
+        const bool folder = !item.contains(u'.');
+        const QString path = f.dir.filePath(item);
+        QDir(f.dir.path()).mkpath(folder ? item : QFileInfo(item).path());
+        if (!folder)
+            f.makeFile(item);
+        const Vantle vantle = f.add(path, folder ? VantleKind::Folder : VantleKind::File);
+        if (folder)
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+        if (!removed.isEmpty())
+            QDir(f.dir.filePath(removed)).removeRecursively();
+        f.dialogs.answer = 0;
+        f.opener.open(vantle, false);
+        QCOMPARE(f.dialogs.locationStart, f.dir.filePath(start));
     }
 
     void missingFileAsksForAFile()

@@ -72,7 +72,7 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(message), qPrintable(description));
     }
     void inform(const QString &, const QString &) override {}
-    std::optional<QString> chooseLocation(bool) override { return {}; }
+    std::optional<QString> chooseLocation(bool, const QString &) override { return {}; }
     QStringList chooseDestinations() override { return {}; }
     std::optional<QString> chooseApplication() override { return {}; }
     void beep() override {}

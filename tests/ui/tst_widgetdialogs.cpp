@@ -1,8 +1,10 @@
 #include "ui/dialogs/widgetdialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -110,6 +112,33 @@ private Q_SLOTS:
         QTRY_COMPARE(closed.size(), 2);
         QCOMPARE(closed, (QStringList{u"first"_s, u"second"_s}));
         QCOMPARE(mostAtOnce, 1);
+    }
+
+    // The panel to locate a moved item opens in its old folder and above the
+    // shelf, which stays above other windows.
+    void locatePanelStartsInTheOldFolder_data()
+    {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("a file") << false;
+        QTest::newRow("a folder") << true;
+    }
+    void locatePanelStartsInTheOldFolder()
+    {
+        QFETCH(bool, folders);
+        QTemporaryDir dir;
+        WidgetDialogs dialogs;
+        QString directory;
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(panel);
+            directory = panel->directory().path();
+            onTop = panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            panel->reject();
+        });
+        QCOMPARE(dialogs.chooseLocation(folders, dir.path()), std::nullopt);
+        QCOMPARE(directory, dir.path());
+        QVERIFY(onTop);
     }
 };
 

@@ -129,8 +129,10 @@ Result<VantleCandidate> capture(const Services &services)
     }
 
     if (!services.accessibility.isTrusted()) {
-        services.accessibility.requestTrust();
-        return Failure::failure(Message::accessibilityOff());
+        // Browsers read the switch when they start, or (Firefox) when first asked.
+        return Failure::failure(services.accessibility.requestTrust()
+                                    ? Message::accessibilityTurnedOn()
+                                    : Message::accessibilityOff());
     }
     std::shared_ptr<const AccessibleElement> window = services.accessibility.focusedWindow(*app);
     if (!window)
@@ -166,6 +168,13 @@ QString accessibilityOff()
     return u"For Firefox and other browsers, "_s + PlatformText::accessibilitySetting() +
            u", then press the shortcut again. Restart a Chromium-based browser after that (or "
            u"start it with --force-renderer-accessibility)."_s;
+}
+
+QString accessibilityTurnedOn()
+{
+    return u"Dodazev turned on your desktop’s assistive technologies to read browsers. Press the "
+           u"shortcut again in Firefox; restart a Chromium-based browser first (or start it with "
+           u"--force-renderer-accessibility)."_s;
 }
 
 QString noWindow()

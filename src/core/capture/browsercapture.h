@@ -45,6 +45,8 @@ namespace Message {
 QString noBrowser();
 QString scriptingRefused();
 QString accessibilityOff();
+// The capture turned the service on just now.
+QString accessibilityTurnedOn();
 QString noWindow();
 QString noAddress();
 } // namespace Message

@@ -1,5 +1,6 @@
 #include "core/destinations/destinationparser.h"
 
+#include "core/destinations/desktopentry.h"
 #include "core/ports/bookmarks.h"
 #include "core/ports/pasteboard.h"
 #include "core/support/paths.h"
@@ -150,7 +151,16 @@ std::optional<VantleCandidate> DestinationParser::candidate(const QUrl &url) con
     QString name;
     // Linux has no application bundles: no folder is reported as an
     // application, so "X.app" folders are recognised by their extension alone.
-    if (pathExtension(lastComponent).toLower() != u"app") {
+    const QString extension = pathExtension(lastComponent).toLower();
+    // A desktop file of an application stands for the application: it opens
+    // by launching the entry, under the entry's own name.
+    if (extension == u"desktop" && exists && !isFolder) {
+        if (const std::optional<DesktopEntry> entry =
+                DesktopEntry::read(path, DesktopEntry::messagesLocale());
+            entry && entry->isApplication())
+            return VantleCandidate{path, entry->name, VantleKind::App, m_bookmarks.create(path)};
+    }
+    if (extension != u"app") {
         kind = isFolder ? VantleKind::Folder : VantleKind::File;
         name = lastComponent;
     } else if (exists && !isFolder) {

@@ -82,19 +82,27 @@ void EditorForm::destinationEdited(const QString &text)
     destination = text;
     const std::optional<VantleCandidate> parsed = m_parser.candidate(text);
     if (!parsed) {
+        if (m_nameFollows)
+            name.clear();
         m_candidates.clear();
         rebuildOpenWith(std::nullopt);
         return;
     }
-    // A name already there, typed or filled earlier, stays.
-    if (name.isEmpty())
+    if (m_nameFollows || name.isEmpty())
         name = parsed->name;
     m_candidates = {*parsed};
     rebuildOpenWith(std::nullopt);
 }
 
+void EditorForm::nameEdited(const QString &text)
+{
+    name = text;
+    m_nameFollows = text.trimmed().isEmpty();
+}
+
 void EditorForm::populate()
 {
+    m_nameFollows = !m_editing;
     if (!m_editing && m_candidates.size() == 1) {
         destination = m_candidates.first().target;
         name = m_candidates.first().name;

@@ -58,8 +58,10 @@ public:
     // Dropped or chosen destinations replace the current ones; an edit turns
     // into an add.
     void accept(const QList<VantleCandidate> &candidates);
-    // The destination field was edited.
+    // The destination field was edited: the name follows it, until the user
+    // writes a name of their own (and again once they empty the field).
     void destinationEdited(const QString &text);
+    void nameEdited(const QString &text);
 
 private:
     void populate();
@@ -75,4 +77,6 @@ private:
     qsizetype m_selected = 0;
     bool m_terminalEnabled = false;
     bool m_terminalOn = false;
+    // A Vantle being edited keeps the name it has.
+    bool m_nameFollows = true;
 };

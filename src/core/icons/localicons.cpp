@@ -1,5 +1,6 @@
 #include "core/icons/localicons.h"
 
+#include "core/destinations/desktopentry.h"
 #include "core/ports/imagedecoder.h"
 #include "core/support/atomicfile.h"
 
@@ -11,28 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 maximumDesktopFile = 1 << 20;
 constexpr qint64 maximumPictureFile = 4 << 20;
-
-// The `Icon` key of a desktop file's main group.
-QString desktopFileIcon(const QString &path)
-{
-    const AtomicFile::Contents contents = AtomicFile::read(path, 0, maximumDesktopFile);
-    if (contents.outcome != AtomicFile::Contents::Outcome::Read)
-        return {};
-    bool inMainGroup = false;
-    for (const QByteArray &line : contents.bytes.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('[')) {
-            inMainGroup = trimmed == "[Desktop Entry]";
-        } else if (inMainGroup && trimmed.startsWith("Icon")) {
-            const QByteArray rest = trimmed.sliced(4).trimmed();
-            if (rest.startsWith('='))
-                return QString::fromUtf8(rest.sliced(1).trimmed());
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -67,7 +47,8 @@ LocalIcons::Found LocalIcons::lookUp(const QString &path, const ImageDecoder &de
         return {};
     Found found;
     if (info.isFile() && path.endsWith(u".desktop"_s)) {
-        const QString icon = desktopFileIcon(path);
+        const QString icon =
+            DesktopEntry::read(path, DesktopEntry::messagesLocale()).value_or(DesktopEntry{}).icon;
         if (icon.startsWith(u'/')) {
             const AtomicFile::Contents picture = AtomicFile::read(icon, 0, maximumPictureFile);
             if (picture.outcome == AtomicFile::Contents::Outcome::Read)

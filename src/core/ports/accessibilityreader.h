@@ -41,9 +41,9 @@ class AccessibilityReader {
 public:
     virtual ~AccessibilityReader() = default;
     virtual bool isTrusted() = 0;
-    // Asks for the service to be turned on (or the user to allow this
-    // program); the answer comes later, so the caller fails for now.
-    virtual void requestTrust() = 0;
+    // Turns the service on (or asks the user to allow this program); true
+    // when it is on now. Programs already running may only read it later.
+    virtual bool requestTrust() = 0;
     // The application's active window; none when it has none or cannot be
     // read.
     virtual std::shared_ptr<const AccessibleElement>

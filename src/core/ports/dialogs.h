@@ -24,8 +24,9 @@ public:
     virtual void showError(const QString &message, const QString &description) = 0;
     // A notice that waits for nobody: the program goes on while it is up.
     virtual void inform(const QString &message, const QString &informativeText) = 0;
-    // An open panel for a destination that moved: folders only or files only.
-    virtual std::optional<QString> chooseLocation(bool folders) = 0;
+    // An open panel for a destination that moved: folders only or files
+    // only, showing `startIn` first, above every window of the program.
+    virtual std::optional<QString> chooseLocation(bool folders, const QString &startIn) = 0;
     // An open panel for destinations to add: one or more files.
     virtual QStringList chooseDestinations() = 0;
     // An open panel for an application's desktop file, starting in the

@@ -1,11 +1,14 @@
 #include "core/shelf/vantleopener.h"
 
+#include "core/destinations/destinationparser.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
+#include "core/support/paths.h"
 #include "core/support/platformtexts.h"
 #include "core/support/textunits.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 VantleOpener::VantleOpener(LibraryStore &store, Workspace &workspace, Dialogs &dialogs)
@@ -21,17 +24,41 @@ void VantleOpener::open(const Vantle &vantle, bool keepVisible)
         locate(vantle);
         return;
     }
-    if (vantle.kind == VantleKind::Folder && vantle.openFolderInTerminal)
+    if (vantle.kind == VantleKind::App && url->isLocalFile() &&
+        url->toLocalFile().endsWith(u".desktop")) {
+        if (!m_workspace.launch(url->toLocalFile())) {
+            m_dialogs.showError(
+                u"“" + TextUnits::boundedPrefix(vantle.name) + u"” couldn’t be started",
+                QStringLiteral("Its desktop file names no program that can be started, or "
+                               "another user can change it."));
+            return;
+        }
+    } else if (vantle.kind == VantleKind::Folder && vantle.openFolderInTerminal) {
         m_workspace.openInTerminal(*url);
-    else if (vantle.openWithAppPath && QFileInfo::exists(*vantle.openWithAppPath))
+    } else if (vantle.openWithAppPath && QFileInfo::exists(*vantle.openWithAppPath)) {
         m_workspace.open(*url, *vantle.openWithAppPath);
-    else
+    } else {
         m_workspace.open(*url);
+    }
     // Recording saves and reports a change; keep the id, not the reference.
     const QUuid id = vantle.id;
     m_store.recordOpen(id);
     if (!keepVisible && hideShelf)
         hideShelf();
+}
+
+QString VantleOpener::nearestExistingFolder(const Vantle &vantle)
+{
+    const std::optional<QUrl> url = DestinationParser::localURL(vantle.target, vantle.kind);
+    if (url && url->isLocalFile()) {
+        // The folder the item was in, or the nearest one still there.
+        QDir folder = QFileInfo(Paths::expandTilde(url->toLocalFile())).absoluteDir();
+        while (!folder.exists() && !folder.isRoot())
+            folder.setPath(QFileInfo(folder.path()).absolutePath());
+        if (folder.exists())
+            return folder.path();
+    }
+    return QDir::homePath();
 }
 
 void VantleOpener::locate(const Vantle &vantle)
@@ -43,7 +70,8 @@ void VantleOpener::locate(const Vantle &vantle)
                                      {QStringLiteral("Locate…"), QStringLiteral("Cancel")});
     if (answer != 0)
         return;
-    const std::optional<QString> path = m_dialogs.chooseLocation(vantle.kind == VantleKind::Folder);
+    const std::optional<QString> path =
+        m_dialogs.chooseLocation(vantle.kind == VantleKind::Folder, nearestExistingFolder(vantle));
     if (!path)
         return;
     const QUuid id = vantle.id;

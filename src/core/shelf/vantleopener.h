@@ -22,6 +22,8 @@ public:
     void open(const Vantle &vantle, bool keepVisible);
     // The missing-destination alert and, on "Locate…", the open panel.
     void locate(const Vantle &vantle);
+    // Where the open panel for a missing Vantle starts (reads the disk).
+    static QString nearestExistingFolder(const Vantle &vantle);
 
 private:
     LibraryStore &m_store;

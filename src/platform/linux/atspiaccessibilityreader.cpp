@@ -47,11 +47,12 @@ bool AtspiAccessibilityReader::isTrusted()
            reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 }
 
-void AtspiAccessibilityReader::requestTrust()
+bool AtspiAccessibilityReader::requestTrust()
 {
     sessionCall(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
                 {statusInterface, u"IsEnabled"_s, QVariant::fromValue(QDBusVariant(true))},
                 m_limits.call);
+    return isTrusted();
 }
 
 bool AtspiAccessibilityReader::connectToAccessibilityBus()

@@ -20,7 +20,7 @@ public:
     // Turns the switch on. Toolkits that read it while running (Firefox,
     // GTK) answer from then on; Chromium reads it only when it starts. The
     // desktop remembers the switch for later sessions.
-    void requestTrust() override;
+    bool requestTrust() override;
     std::shared_ptr<const AccessibleElement>
     focusedWindow(const FrontmostApplication &app) override;
 

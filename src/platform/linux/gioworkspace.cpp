@@ -4,12 +4,15 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +43,25 @@ bool GioWorkspace::open(const QUrl &url, const QString &applicationPath)
     GError *error = nullptr;
     const gboolean launched = g_app_info_launch_uris(G_APP_INFO(info), uris, nullptr, &error);
     g_list_free(uris);
+    g_object_unref(info);
+    return finish(launched, error);
+}
+
+bool GioWorkspace::launch(const QString &desktopFile)
+{
+    // An entry runs its Exec line: only one written by this user or by the
+    // system is started, as a file manager trusts launchers.
+    const QByteArray path = QFile::encodeName(desktopFile);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_uid != ::getuid() && status.st_uid != 0) ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return false;
+    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(path.constData());
+    if (!info)
+        return false;
+    GError *error = nullptr;
+    const gboolean launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
     g_object_unref(info);
     return finish(launched, error);
 }

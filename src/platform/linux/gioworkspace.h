@@ -9,6 +9,7 @@ class GioWorkspace : public Workspace {
 public:
     bool open(const QUrl &url) override;
     bool open(const QUrl &url, const QString &applicationPath) override;
+    bool launch(const QString &desktopFile) override;
     bool openInTerminal(const QUrl &folder) override;
     // Asks org.freedesktop.FileManager1 on the session bus without waiting for
     // it; the folder opens instead when no file manager (or no bus) is there.

@@ -113,12 +113,21 @@ void WidgetDialogs::showWaitingErrors()
     }
 }
 
-std::optional<QString> WidgetDialogs::chooseLocation(bool folders)
+std::optional<QString> WidgetDialogs::chooseLocation(bool folders, const QString &startIn)
 {
-    return chosen(whileUp([&] {
-        return folders ? QFileDialog::getExistingDirectory(parentWindow())
-                       : QFileDialog::getOpenFileName(parentWindow());
-    }));
+    QFileDialog dialog(parentWindow(),
+                       folders ? QStringLiteral("Locate Folder") : QStringLiteral("Locate File"),
+                       startIn);
+    dialog.setObjectName(QStringLiteral("locateDialog"));
+    dialog.setFileMode(folders ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    if (folders)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    // The shelf stays above other windows: so does the panel it asked for.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int result = whileUp([&] { return dialog.exec(); });
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 QStringList WidgetDialogs::chooseDestinations()

@@ -21,7 +21,7 @@ public:
             const QStringList &buttons) override;
     void showError(const QString &message, const QString &description) override;
     void inform(const QString &message, const QString &informativeText) override;
-    std::optional<QString> chooseLocation(bool folders) override;
+    std::optional<QString> chooseLocation(bool folders, const QString &startIn) override;
     QStringList chooseDestinations() override;
     std::optional<QString> chooseApplication() override;
     void beep() override;

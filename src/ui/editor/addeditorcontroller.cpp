@@ -128,7 +128,7 @@ void AddEditorController::build()
         refreshOpenWith();
     });
     connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_form.name = text; });
+            [this](const QString &text) { m_form.nameEdited(text); });
     connect(m_tags, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_form.tags = text; });
     connect(m_notes, &QLineEdit::textEdited, this,
