@@ -244,9 +244,8 @@ private Q_SLOTS:
         showWithShortcut();
         if (QTest::currentTestFailed())
             return;
-        // The filter narrows the shelf to one website; Down selects it.
+        // The filter narrows the shelf to one website, selected as it is typed.
         run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"github"_s});
-        key(u"Down"_s);
         key(u"Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser.opened(), QStringList{u"https://github.com"_s}, 10000);
         QTRY_VERIFY(!shelfShown());

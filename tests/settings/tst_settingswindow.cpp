@@ -48,6 +48,8 @@ private Q_SLOTS:
     void searchTabWidensKeepingTop();
     void showOver();
     void savedFrameOffScreenComesBack();
+    void keysOfATabbedWindow_data();
+    void keysOfATabbedWindow();
 };
 
 void TestSettingsWindow::defaultLabels()
@@ -359,3 +361,55 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_settingswindow.moc"
+
+void TestSettingsWindow::keysOfATabbedWindow_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to"); // -1: the window closes
+
+    QTest::newRow("Ctrl+Tab") << QKeyCombination(Qt::CTRL, Qt::Key_Tab) << qsizetype(2)
+                              << qsizetype(3);
+    QTest::newRow("Ctrl+Shift+Tab")
+        << QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Backtab) << qsizetype(2) << qsizetype(1);
+    QTest::newRow("Ctrl+Page Down, not the pop-up's value")
+        << QKeyCombination(Qt::CTRL, Qt::Key_PageDown) << qsizetype(2) << qsizetype(3);
+    QTest::newRow("Ctrl+Page Up") << QKeyCombination(Qt::CTRL, Qt::Key_PageUp) << qsizetype(2)
+                                  << qsizetype(1);
+    QTest::newRow("Ctrl+Tab on the last tab goes round")
+        << QKeyCombination(Qt::CTRL, Qt::Key_Tab) << qsizetype(6) << qsizetype(0);
+    QTest::newRow("Ctrl+Page Up on the first goes round")
+        << QKeyCombination(Qt::CTRL, Qt::Key_PageUp) << qsizetype(0) << qsizetype(6);
+    QTest::newRow("Escape closes")
+        << QKeyCombination(Qt::Key_Escape) << qsizetype(2) << qsizetype(-1);
+    QTest::newRow("Ctrl+W closes")
+        << QKeyCombination(Qt::CTRL, Qt::Key_W) << qsizetype(2) << qsizetype(-1);
+}
+
+void TestSettingsWindow::keysOfATabbedWindow()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+
+    SettingsFixture f;
+    f.show();
+    f.controller.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.controller));
+    auto *popup = f.find<QComboBox>(u"presentationPopup"_s);
+    const int value = popup->currentIndex();
+    f.controller.tabs().setCurrentIndex(from);
+    // A control of the page holds the focus, as after a click on it.
+    QWidget *focus = from == 2 ? static_cast<QWidget *>(popup)
+                               : f.controller.tabs().page(from)->nextInFocusChain();
+    focus->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.controller,
+                    key.key(), key.keyboardModifiers());
+    if (to < 0) {
+        QVERIFY(!f.controller.isVisible());
+        return;
+    }
+    QVERIFY(f.controller.isVisible());
+    QCOMPARE(f.controller.tabs().currentIndex(), to);
+    QCOMPARE(popup->currentIndex(), value);
+}

@@ -30,14 +30,19 @@ void ShelfContent::applyStartupView(StartupView view, const QString &lastFilter)
     case StartupView::Recent: setCurrentFilter(u"recent"_s); break;
     case StartupView::Last: setCurrentFilter(lastFilter); break;
     }
-    m_keyboardIndex.reset();
+    clearKeyboardSelection();
 }
 
 void ShelfContent::rebuildItems(const QString &filterText)
 {
     m_shown = ShelfArrangement::arrange(m_items, m_index, m_filter, SearchIndex::query(filterText),
                                         m_options);
-    m_keyboardIndex.reset();
+    clearKeyboardSelection();
+    if (m_options.selectFirstMatch && !filterText.trimmed().isEmpty() &&
+        !m_shown.displayed.empty()) {
+        m_keyboardIndex = 0;
+        m_firstMatch = true;
+    }
 }
 
 QList<VantleGroup> ShelfContent::groups() const
@@ -108,6 +113,7 @@ bool ShelfContent::moveKeyboard(int dx, int dy, const QList<QList<QRectF>> *fram
     if (!next)
         return false;
     m_keyboardIndex = next;
+    m_firstMatch = false;
     return true;
 }
 

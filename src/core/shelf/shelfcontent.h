@@ -79,8 +79,15 @@ public:
     ShelfGeometry layout(ShelfGeometry::Input base, const FontMetrics &font,
                          const FontMetrics &headerFont, const QString &fontKey);
 
+    // With text in the filter and "Select the first match as you type", the
+    // first match is selected until the user moves the selection.
     std::optional<qsizetype> keyboardIndex() const { return m_keyboardIndex; }
-    void clearKeyboardSelection() { m_keyboardIndex.reset(); }
+    bool isFirstMatchSelection() const { return m_firstMatch; }
+    void clearKeyboardSelection()
+    {
+        m_keyboardIndex.reset();
+        m_firstMatch = false;
+    }
     // Moves the selection; `frames` are the item frames of the current
     // geometry section by section (none: move through the list by dx).
     // False when nothing was there to move.
@@ -105,6 +112,7 @@ private:
     ShelfFilter m_filter;
     ShelfArrangement m_shown;
     std::optional<qsizetype> m_keyboardIndex;
+    bool m_firstMatch = false;
     // Wrapped line counts by library position for m_lineWidth and m_lineFont
     // (0: not known yet), backed by a cache by name that outlives the library.
     std::vector<int> m_lineCounts;

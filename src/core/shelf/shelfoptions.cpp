@@ -10,5 +10,6 @@ ShelfOptions ShelfOptions::from(const Preferences &preferences)
             .showTypeFilters = preferences.showTypeFilters(),
             .showTags = preferences.showTags(),
             .searchEngines = preferences.searchEngines(),
-            .openTypedURLs = preferences.openTypedURLs()};
+            .openTypedURLs = preferences.openTypedURLs(),
+            .selectFirstMatch = preferences.selectFirstMatch()};
 }

@@ -18,6 +18,7 @@ struct ShelfOptions {
     bool showTags = PreferenceKeys::showTags.fallback;
     QList<SearchEngineDefinition> searchEngines;
     bool openTypedURLs = PreferenceKeys::openTypedURLs.fallback;
+    bool selectFirstMatch = PreferenceKeys::selectFirstMatch.fallback;
 
     static ShelfOptions from(const Preferences &preferences);
 };

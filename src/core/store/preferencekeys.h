@@ -62,6 +62,8 @@ inline const Setting<bool> showItemType{QStringLiteral("showItemType"), false};
 inline const Setting<bool> showTypeFilters{QStringLiteral("showTypeFilters"), true};
 inline const Setting<bool> showTags{QStringLiteral("showTags"), true};
 inline const Setting<bool> openTypedURLs{QStringLiteral("openTypedURLs"), true};
+// This computer's only: the library file has no member for it.
+inline const Setting<bool> selectFirstMatch{QStringLiteral("selectFirstMatch"), true};
 inline const Setting<qint64> recentSize{QStringLiteral("recentSize"), 8};
 inline const Setting<bool> sidebarVisible{QStringLiteral("sidebarVisible"), true};
 inline const LimitedSetting frameTransparency{QStringLiteral("frameTransparency"), 0.12, 0, 1};

@@ -94,6 +94,8 @@ public:
     void setShowTags(bool on) { set(PreferenceKeys::showTags, on); }
     bool openTypedURLs() const { return value(PreferenceKeys::openTypedURLs); }
     void setOpenTypedURLs(bool on) { set(PreferenceKeys::openTypedURLs, on); }
+    bool selectFirstMatch() const { return value(PreferenceKeys::selectFirstMatch); }
+    void setSelectFirstMatch(bool on) { set(PreferenceKeys::selectFirstMatch, on); }
     qint64 recentSize() const { return value(PreferenceKeys::recentSize); }
     void setRecentSize(qint64 size) { set(PreferenceKeys::recentSize, size); }
     bool sidebarVisible() const { return value(PreferenceKeys::sidebarVisible); }

@@ -44,15 +44,18 @@ GeneralTab::GeneralTab(Preferences &preferences, Dialogs &dialogs, QWidget *pare
         boxes->addWidget(box);
         return box;
     };
+    plain(u"Select the first match as you type"_s, preferences.selectFirstMatch(),
+          &Preferences::setSelectFirstMatch)
+        ->setObjectName(u"firstMatchCheckbox"_s);
     plain(u"Open typed web addresses with Return"_s, preferences.openTypedURLs(),
           &Preferences::setOpenTypedURLs);
     plain(u"Show type filters"_s, preferences.showTypeFilters(), &Preferences::setShowTypeFilters);
     plain(u"Show hierarchical tags"_s, preferences.showTags(), &Preferences::setShowTags);
     m_sidebar =
         plain(u"Show sidebar"_s, preferences.sidebarVisible(), &Preferences::setSidebarVisible);
-    m_dock = SettingsForm::checkbox(u"Show Dock icon"_s, preferences.showDockIcon());
-    m_menuBar = SettingsForm::checkbox(u"Show menu bar icon"_s, preferences.showMenuBarIcon());
-    m_login = SettingsForm::checkbox(u"Launch at login"_s, preferences.launchAtLogin());
+    m_dock = SettingsForm::checkbox(u"Show in taskbar"_s, preferences.showDockIcon());
+    m_menuBar = SettingsForm::checkbox(u"Show tray icon"_s, preferences.showMenuBarIcon());
+    m_login = SettingsForm::checkbox(u"Start at login"_s, preferences.launchAtLogin());
     m_sidebar->setObjectName(u"sidebarCheckbox"_s);
     m_dock->setObjectName(u"dockCheckbox"_s);
     m_menuBar->setObjectName(u"menuBarCheckbox"_s);
@@ -107,6 +110,6 @@ void GeneralTab::loginChanged(bool on)
     if (const std::optional<QString> error = m_preferences.setLaunchAtLogin(on)) {
         const QSignalBlocker blocker(m_login);
         m_login->setChecked(m_preferences.launchAtLogin());
-        SettingsForm::sheet(window(), u"Launch at Login couldn’t be changed"_s, *error);
+        SettingsForm::sheet(window(), u"Start at Login couldn’t be changed"_s, *error);
     }
 }

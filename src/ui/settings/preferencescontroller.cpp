@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -55,6 +56,7 @@ PreferencesController::PreferencesController(Services services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
     buildUI();
+    addKeys();
     setFixedSize(contentSize);
     restoreFrame();
 }
@@ -88,6 +90,37 @@ void PreferencesController::buildUI()
     connect(m_data, &DataTab::dataFileSwitched, this, &PreferencesController::sync);
     connect(m_shortcuts, &ShortcutsTab::restored, this, &PreferencesController::sync);
     QTimer::singleShot(0, this, &PreferencesController::fitSelectedTab);
+}
+
+void PreferencesController::addKeys()
+{
+    // The keys of tabbed windows on Linux desktops, taken before any control
+    // of the page (a pop-up would change its value on Ctrl+Page Down).
+    const auto add = [this](QKeySequence::StandardKey standard,
+                            std::initializer_list<QKeySequence> keys, auto handler) {
+        QList<QKeySequence> all = QKeySequence::keyBindings(standard);
+        for (const QKeySequence &key : keys) {
+            if (!all.contains(key))
+                all << key;
+        }
+        for (const QKeySequence &key : std::as_const(all)) {
+            auto *shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, handler);
+        }
+    };
+    const auto step = [this](qsizetype by) {
+        const qsizetype count = m_tabs->count();
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + by + count) % count);
+    };
+    add(QKeySequence::NextChild,
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        [step] { step(1); });
+    add(QKeySequence::PreviousChild,
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        [step] { step(-1); });
+    add(QKeySequence::Close, {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)},
+        [this] { close(); });
 }
 
 void PreferencesController::tabSelected(qsizetype)

@@ -71,6 +71,7 @@ protected:
 
 private:
     void buildUI();
+    void addKeys();
     void tabSelected(qsizetype index);
     void fitSelectedTab();
     void restoreFrame();

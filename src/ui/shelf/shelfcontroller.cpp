@@ -53,10 +53,6 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
         if (!runSearchIfPresent())
             openKeyboardSelection(keepVisible);
     });
-    connect(m_keys.get(), &ShelfKeyMonitor::tabPressed, this, [this] {
-        m_content.clearKeyboardSelection();
-        m_collection->setSelection(std::nullopt);
-    });
     connect(m_keys.get(), &ShelfKeyMonitor::escapePressed, this, &ShelfController::hideShelf);
     connect(m_keys.get(), &ShelfKeyMonitor::arrowPressed, this, &ShelfController::moveKeyboard);
     connect(m_keys.get(), &ShelfKeyMonitor::menuKeyPressed, this, [this] {
@@ -74,6 +70,7 @@ ShelfController::ShelfController(Services services, Options options, QObject *pa
     m_pinButton = m_panel->pinButton();
     m_sidebar = m_panel->sidebar();
     m_collection = m_panel->collection();
+    m_collection->installEventFilter(this);
     connectWindow();
     rebuild();
 }
@@ -169,6 +166,11 @@ void ShelfController::afterContentChange()
     updateWindowSizeIfNeeded();
     m_panel->layoutPanes();
     updateLayout();
+    // The first match, selected for the typing, in the geometry just made.
+    if (const std::optional<qsizetype> index = m_content.keyboardIndex()) {
+        m_collection->setSelection(index);
+        m_collection->scrollToItem(*index);
+    }
 }
 
 ShelfGeometry ShelfController::geometry(double width)
@@ -379,6 +381,12 @@ void ShelfController::showMore()
 
 bool ShelfController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Tab into the tiles: the first one is selected, so the keys have a place.
+    if (watched == m_collection && event->type() == QEvent::FocusIn) {
+        if (!m_content.keyboardIndex())
+            moveKeyboard(0, 1);
+        return false;
+    }
     if (watched != m_panel.get())
         return false;
     switch (event->type()) {

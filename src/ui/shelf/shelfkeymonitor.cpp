@@ -2,10 +2,13 @@
 
 #include "core/shelf/shelfcontent.h"
 #include "ui/shelf/shelfwindow.h"
+#include "ui/shelf/vantlecollectionview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 ShelfKeyMonitor::ShelfKeyMonitor(const ShelfWindow &window, const ShelfContent &content,
                                  QObject *parent)
@@ -46,23 +49,35 @@ bool ShelfKeyMonitor::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // Each key press reaches the filter once, for the widget it is sent to.
-    return event->type() == QEvent::KeyPress && handle(*static_cast<QKeyEvent *>(event));
+    return event->type() == QEvent::KeyPress &&
+           handle(*static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event));
 }
 
-bool ShelfKeyMonitor::handle(const QKeyEvent &event)
+bool ShelfKeyMonitor::handle(QWidget &receiver, const QKeyEvent &event)
 {
     if (!m_window.holdsKeyboardFocus())
         return false;
+    // The widget the key was sent to: the one with the focus.
+    QWidget *focus = &receiver;
+    QLineEdit *filter = m_window.filterField();
+    const VantleCollectionView *tiles = m_window.collection();
+    if (focus != &m_window && focus != filter && focus != tiles && focus != tiles->viewport())
+        return handleElsewhere(*focus, event);
+    if (focus != filter && (isText(event) || event.key() == Qt::Key_Backspace))
+        return sendToFilter(event);
     const bool selected = m_content.keyboardIndex().has_value();
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Q_EMIT returnPressed(event.modifiers().testFlag(Qt::AltModifier));
         return true;
-    case Qt::Key_Tab: Q_EMIT tabPressed(); return false;
     case Qt::Key_Escape: Q_EMIT escapePressed(); return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
+        // A first match selected for the typing leaves the text cursor its keys.
+        if (!selected || m_content.isFirstMatchSelection())
+            return false;
+        [[fallthrough]];
     case Qt::Key_Up:
         if (!selected)
             return false;
@@ -79,4 +94,45 @@ bool ShelfKeyMonitor::handle(const QKeyEvent &event)
         return true;
     default: return false;
     }
+}
+
+bool ShelfKeyMonitor::handleElsewhere(QWidget &focus, const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape: m_window.filterField()->setFocus(Qt::ShortcutFocusReason); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QAbstractButton *>(&focus)) {
+            button->click();
+            return true;
+        }
+        return false;
+    default:
+        // Space presses a button or picks a row; other text is for the filter.
+        if (isText(event) && event.key() != Qt::Key_Space)
+            return sendToFilter(event);
+        return false;
+    }
+}
+
+bool ShelfKeyMonitor::isText(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+bool ShelfKeyMonitor::sendToFilter(const QKeyEvent &event)
+{
+    QLineEdit *filter = m_window.filterField();
+    filter->setFocus(Qt::ShortcutFocusReason);
+    // Typed after whatever the field holds, not over a selection made when
+    // the shelf opened.
+    filter->deselect();
+    filter->end(false);
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                   ushort(event.count()));
+    QCoreApplication::sendEvent(filter, &copy);
+    return true;
 }

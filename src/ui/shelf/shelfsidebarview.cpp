@@ -4,6 +4,7 @@
 #include "ui/support/plaintext.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,6 +97,9 @@ void ShelfSidebarView::paintEvent(QPaintEvent *)
             QPainterPath path;
             path.addRoundedRect(rect.adjusted(2, 1, -2, -1), 9, 9);
             painter.fillPath(path, Palette::withAlpha(m_palette.accent, 0.19));
+            // Reached with Tab: a ring on the row the keys move.
+            if (hasFocus())
+                painter.strokePath(path, QPen(m_palette.accent, 2));
         }
         if (entry.symbol) {
             const QImage symbol = SymbolCatalog::image(*entry.symbol, 15, devicePixelRatioF());
@@ -123,6 +127,55 @@ void ShelfSidebarView::mousePressEvent(QMouseEvent *event)
     m_selected = row;
     viewport()->update();
     Q_EMIT rowChosen(*row);
+}
+
+void ShelfSidebarView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: moveSelection(-1); break;
+    case Qt::Key_Down: moveSelection(1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_selected)
+            Q_EMIT rowChosen(*m_selected);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void ShelfSidebarView::moveSelection(int by)
+{
+    qsizetype row = m_selected.value_or(by > 0 ? -1 : m_entries.size());
+    do {
+        row += by;
+    } while (row >= 0 && row < m_entries.size() &&
+             m_entries[row].category == SidebarEntry::Category::Separator);
+    if (row < 0 || row >= m_entries.size())
+        return;
+    m_selected = row;
+    const QRect shown = rowRect(row);
+    if (shown.top() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + shown.top());
+    else if (shown.bottom() > viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + shown.bottom() -
+                                      viewport()->height());
+    viewport()->update();
+}
+
+void ShelfSidebarView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (!m_selected)
+        moveSelection(1);
+    viewport()->update();
+}
+
+void ShelfSidebarView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 bool ShelfSidebarView::viewportEvent(QEvent *event)

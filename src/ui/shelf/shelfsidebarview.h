@@ -33,11 +33,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Up and Down move the row; Return or Space picks it.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     static double rowHeight(const SidebarEntry &entry);
     void updateScrollBars();
+    void moveSelection(int by);
 
     QList<SidebarEntry> m_entries;
     QList<double> m_tops;

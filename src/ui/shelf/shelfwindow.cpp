@@ -97,6 +97,17 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
     m_sidebar->verticalScrollBar()->setStyleSheet(scrollBars);
     m_collection->overlayScrollBar()->setStyleSheet(scrollBars);
     m_collection->horizontalScrollBar()->setStyleSheet(scrollBars);
+
+    // Tab goes filter, tiles, sidebar, then the buttons in their row; a click
+    // leaves the focus (and the typing) in the filter field.
+    m_search->setAccessibleName(QStringLiteral("Filter"));
+    m_collection->setFocusPolicy(Qt::TabFocus);
+    m_sidebar->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget *> order{m_search,      m_collection,    m_sidebar,
+                                 m_closeButton, m_sidebarButton, m_pinButton,
+                                 m_addButton,   m_helpButton,    m_moreButton};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QToolButton *ShelfWindow::makeButton(const QString &symbol, const QString &toolTip, int width)
@@ -107,7 +118,7 @@ QToolButton *ShelfWindow::makeButton(const QString &symbol, const QString &toolT
     button->setAccessibleName(toolTip);
     button->setFixedSize(width, 34);
     button->setProperty("symbol", symbol);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWindow>
@@ -251,6 +252,26 @@ void VantleCollectionView::paintEvent(QPaintEvent *event)
         };
         VantleTilePainter::paintTile(painter, *it, tile, m_style);
     }
+    if (hasFocus()) {
+        // Reached with Tab: the tiles as a whole show that they hold the keys.
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+        painter.strokePath(ring, QPen(m_style.palette.accent, 2));
+    }
+}
+
+void VantleCollectionView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void VantleCollectionView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void VantleCollectionView::resizeEvent(QResizeEvent *event)

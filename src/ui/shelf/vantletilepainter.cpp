@@ -37,9 +37,11 @@ void paintTile(QPainter &painter, const QRectF &frame, const Tile &tile, const S
     if (tile.hovered)
         fillRounded(painter, frame.adjusted(1, 1, -1, -1), 7, style.palette.hover);
     if (tile.selected) {
+        // A tint and a solid ring: seen on any backdrop, light or dark.
         QPainterPath path;
         path.addRoundedRect(frame.adjusted(1.5, 1.5, -1.5, -1.5), 7, 7);
-        painter.strokePath(path, QPen(style.palette.accent, 1.5));
+        painter.fillPath(path, Palette::withAlpha(style.palette.accent, 0.22));
+        painter.strokePath(path, QPen(style.palette.accent, 2.5));
     }
 
     const QRectF icon = iconRect(frame, style);
