@@ -6,7 +6,9 @@
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
+#include "ui/help/aboutbox.h"
 #include "ui/icons/iconsource.h"
+#include "ui/menus/keynametranslator.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/notifications/notificationmanager.h"
 #include "ui/settings/preferencescontroller.h"
@@ -26,6 +28,7 @@
 AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
+    , m_keyNames(std::make_unique<KeyNameTranslator>())
     , m_preferences(platform.defaults, platform.loginItems)
     , m_store(LibraryStore::Services{m_preferences, platform.bookmarks, platform.dialogs,
                                      platform.clock},
@@ -47,6 +50,7 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_trayIcon(std::make_unique<TrayIcon>())
     , m_notices(std::make_unique<ProgramNotices>(platform.notifier))
 {
+    QCoreApplication::installTranslator(m_keyNames.get());
     platform.icons.setLocator(m_store.locator());
     // Connected before the event loop runs: the first load's merge is told too.
     connect(&m_store, &LibraryStore::conflictCopiesMerged, this,
@@ -63,6 +67,7 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    delete m_about;
     if (m_helpKeyMonitor)
         qApp->removeEventFilter(this);
 }
@@ -135,16 +140,8 @@ void AppDelegate::finishLaunching()
 void AppDelegate::run(MenuCommand command)
 {
     switch (command) {
-    case MenuCommand::About:
-        m_platform.dialogs.ask(QStringLiteral("Dodazev"),
-                               QStringLiteral("A keyboard-first launcher of saved destinations."),
-                               {QStringLiteral("OK")});
-        break;
+    case MenuCommand::About: showAbout(); break;
     case MenuCommand::Settings: showSettings(); break;
-    case MenuCommand::Hide:
-        if (m_shelf)
-            m_shelf->hideShelf();
-        break;
     case MenuCommand::Quit: quit(); break;
     case MenuCommand::ShowShelf: toggleShelf(); break;
     case MenuCommand::AddVantle: m_router->beginAdd({}); break;
@@ -152,6 +149,19 @@ void AppDelegate::run(MenuCommand command)
     case MenuCommand::Help: showHelp(); break;
     case MenuCommand::LaunchAtLogin: toggleLaunchAtLogin(); break;
     }
+}
+
+void AppDelegate::showAbout()
+{
+    if (!m_about) {
+        m_about = new AboutBox;
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+        if (m_mainMenu)
+            m_about->addActions(m_mainMenu->actions());
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void AppDelegate::applyPreferences()
@@ -211,7 +221,7 @@ void AppDelegate::toggleLaunchAtLogin()
 {
     if (const std::optional<QString> error =
             m_preferences.setLaunchAtLogin(!m_preferences.launchAtLogin()))
-        m_platform.dialogs.showError(QStringLiteral("Launch at Login couldn’t be changed"), *error);
+        m_platform.dialogs.showError(QStringLiteral("Start at Login couldn’t be changed"), *error);
 }
 
 void AppDelegate::reopen()

@@ -7,12 +7,14 @@
 #include "ui/menus/menucommand.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
 #include <chrono>
 #include <memory>
 
+class AboutBox;
 class AccessibilityReader;
 class ApplicationCatalog;
 class Bookmarks;
@@ -25,6 +27,7 @@ class FrontmostApp;
 class HotKeySystem;
 class IconSource;
 class IncomingRouter;
+class KeyNameTranslator;
 class LoginItems;
 class MainMenu;
 class NotificationManager;
@@ -95,6 +98,7 @@ public:
     void toggleShelf();
     void showSettings();
     void showHelp();
+    void showAbout();
     void quit();
 
     // A new quick menu; the caller owns it.
@@ -120,6 +124,8 @@ private:
     QWidget *keyWindow() const;
 
     Platform m_platform;
+    // Qt's menus say "Super" for the key they call Meta.
+    std::unique_ptr<KeyNameTranslator> m_keyNames;
     Preferences m_preferences;
     LibraryStore m_store;
     GlobalHotKeyRegistry m_hotKeys;
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<PreferencesController> m_settings;
     std::unique_ptr<ProgramNotices> m_notices;
+    QPointer<AboutBox> m_about;
     bool m_helpKeyMonitor = false;
     bool m_finishedLaunching = false;
 };

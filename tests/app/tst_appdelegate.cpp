@@ -16,6 +16,7 @@
 #include "platform/memorydefaultsstore.h"
 #include "store/libraryfiles.h"
 #include "ui/editor/addeditorcontroller.h"
+#include "ui/help/aboutbox.h"
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
 #include "ui/shelf/dropview.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,7 +142,7 @@ std::optional<SyncedSettings> settingsInFile(const Fixture &f)
 QAction *launchAtLoginItem(const QMenu &menu)
 {
     for (QAction *action : menu.actions()) {
-        if (action->text() == u"Launch at Login"_s)
+        if (withoutMnemonic(action->text()) == u"Start at Login"_s)
             return action;
     }
     return nullptr;
@@ -266,8 +268,56 @@ private Q_SLOTS:
         app.preferences().setShowShortcut(KeyboardShortcut::disabled());
         QVERIFY(show->shortcut().isEmpty());
         // No tooltip of its own: Qt answers the item's text.
-        QCOMPARE(show->toolTip(), show->text());
+        QCOMPARE(show->toolTip(), withoutMnemonic(show->text()));
         QVERIFY(!f.hotKeys.registered.contains(1));
+    }
+
+    void menusOfALinuxProgram()
+    {
+        Fixture f;
+        AppDelegate &app = f.launch();
+        QStringList shown;
+        QSet<QChar> menuLetters;
+        for (const QMenu *menu : app.mainMenu()->menus()) {
+            shown << withoutMnemonic(menu->title()) + u":"_s;
+            // Alt and a letter open each menu, and pick each item of it.
+            const qsizetype at = menu->title().indexOf(u'&');
+            QVERIFY2(at >= 0, qPrintable(menu->title()));
+            QVERIFY(!menuLetters.contains(menu->title()[at + 1].toLower()));
+            menuLetters.insert(menu->title()[at + 1].toLower());
+            QSet<QChar> itemLetters;
+            for (const QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown << withoutMnemonic(action->text());
+                const qsizetype mark = action->text().indexOf(u'&');
+                QVERIFY2(mark >= 0, qPrintable(action->text()));
+                QVERIFY2(!itemLetters.contains(action->text()[mark + 1].toLower()),
+                         qPrintable(action->text()));
+                itemLetters.insert(action->text()[mark + 1].toLower());
+            }
+        }
+        // No Hide or Window menu, which belong to another desktop.
+        QCOMPARE(shown, (QStringList{u"File:"_s, u"Show Dodazev"_s, u"Add Vantle…"_s,
+                                     u"Paste Vantle from Clipboard"_s, u"Close Window"_s,
+                                     u"Quit Dodazev"_s, u"Edit:"_s, u"Undo"_s, u"Redo"_s, u"Cut"_s,
+                                     u"Copy"_s, u"Paste"_s, u"Select All"_s, u"Settings…"_s,
+                                     u"Help:"_s, u"Dodazev Help"_s, u"About Dodazev"_s}));
+
+        // About tells which Dodazev this is and under what terms.
+        app.mainMenu()->item(u"Help"_s, u"About Dodazev"_s)->trigger();
+        AboutBox *about = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            about = about ? about : qobject_cast<AboutBox *>(window);
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QCOMPARE(about->windowTitle(), u"About Dodazev"_s);
+        QVERIFY(
+            QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(AboutBox::version()).hasMatch());
+        QCOMPARE(about->findChild<QLabel *>(u"version"_s)->text(),
+                 u"Version "_s + AboutBox::version());
+        QVERIFY(about->findChild<QLabel *>(u"licence"_s)->text().contains(u"Copyright"_s));
+        QVERIFY(about->width() >= about->fontMetrics().horizontalAdvance(about->windowTitle()) * 2);
     }
 
     void contestedShortcuts()
@@ -533,12 +583,17 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction *action : menu->actions())
             titles << (action->isSeparator() ? u"-"_s : action->text());
-        QCOMPARE(titles,
-                 (QStringList{u"Show Dodazev"_s, u"Add Vantle…"_s, u"Paste Vantle from Clipboard"_s,
-                              u"-"_s, u"Settings…"_s, u"Dodazev Help"_s, u"Launch at Login"_s,
-                              u"-"_s, u"Quit Dodazev"_s}));
+        QCOMPARE(titles, (QStringList{u"&Show Dodazev"_s, u"&Add Vantle…"_s,
+                                      u"&Paste Vantle from Clipboard"_s, u"-"_s, u"Setti&ngs…"_s,
+                                      u"Dodazev &Help"_s, u"Start at &Login"_s, u"-"_s,
+                                      u"&Quit Dodazev"_s}));
         QCOMPARE(menu->actions()[0]->shortcut(), QKeySequence(u"Ctrl+/"_s));
         QCOMPARE(menu->actions()[2]->shortcut(), QKeySequence(u"Ctrl+Alt+Meta+V"_s));
+        // The menu writes the keys as Settings and Help do.
+        QCOMPARE(menu->actions()[2]->shortcut().toString(QKeySequence::NativeText),
+                 app.preferences().pasteShortcut().linuxLabel());
+        QCOMPARE(menu->actions()[2]->shortcut().toString(QKeySequence::NativeText),
+                 u"Super+Ctrl+Alt+V"_s);
         QVERIFY(menu->actions()[4]->shortcut().isEmpty());
         menu->actions()[0]->trigger();
         QVERIFY(app.shelf()->isShown());

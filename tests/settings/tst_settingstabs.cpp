@@ -64,8 +64,8 @@ void TestSettingsTabs::recording_data()
     QTest::newRow("refused by the system") << Keys{Qt::Key_K, Qt::ControlModifier} << false
                                            << unavailable << recordingTitle << QString();
     QTest::newRow("no modifier that commands")
-        << Keys{Qt::Key_A, Qt::NoModifier} << true << QString() << u"Use ⌘, ⌥, ⌃, or an F-key"_s
-        << QString();
+        << Keys{Qt::Key_A, Qt::NoModifier} << true << QString()
+        << u"Use Ctrl, Alt, Super, or an F-key"_s << QString();
     QTest::newRow("a free combination") << Keys{Qt::Key_K, Qt::ControlModifier | Qt::MetaModifier}
                                         << true << QString() << u"+"_s << u"⌃⌘K"_s;
     QTest::newRow("a function key alone")

@@ -172,7 +172,7 @@ void TestKeyboardShortcut::fromKeyPress()
     if (accepted)
         QCOMPARE(*result, expected);
     else
-        QCOMPARE(result.error(), u"Use ⌘, ⌥, ⌃, or an F-key"_s);
+        QCOMPARE(result.error(), u"Use Ctrl, Alt, Super, or an F-key"_s);
 }
 
 void TestKeyboardShortcut::keyEquivalent_data()
@@ -217,7 +217,7 @@ void TestKeyboardShortcut::linuxLabel_data()
 
     QTest::newRow("⌥⌘/") << u"⌥⌘/"_s << u"Ctrl+Alt+/"_s;
     QTest::newRow("⌘/") << u"⌘/"_s << u"Ctrl+/"_s;
-    QTest::newRow("⌃⌥⌘V") << u"⌃⌥⌘V"_s << u"Ctrl+Alt+Super+V"_s;
+    QTest::newRow("⌃⌥⌘V") << u"⌃⌥⌘V"_s << u"Super+Ctrl+Alt+V"_s;
     QTest::newRow("⇧⌘/") << u"⇧⌘/"_s << u"Ctrl+Shift+/"_s;
     QTest::newRow("⌃Space") << u"⌃Space"_s << u"Super+Space"_s;
     QTest::newRow("⌘↩") << u"⌘↩"_s << u"Ctrl+Return"_s;

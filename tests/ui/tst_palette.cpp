@@ -1,10 +1,15 @@
 #include "core/model/vantle.h"
+#include "ui/shelf/appearance.h"
 #include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/palette.h"
 #include "ui/shelf/panebackdropview.h"
 #include "ui/shelf/vantletilepainter.h"
+#include "ui/support/contraststyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScopeGuard>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +57,8 @@ const QColor accent = QColor::fromRgbF(0.4f, 0.2f, 1.0f);
 
 Q_DECLARE_METATYPE(VisualStyle)
 Q_DECLARE_METATYPE(PaneKind)
+
+Q_DECLARE_METATYPE(AppearanceChoice)
 
 class TestPalette : public QObject {
     Q_OBJECT
@@ -233,6 +240,48 @@ private Q_SLOTS:
                          .target = u"https://doc.qt.io/"_s,
                          .kind = VantleKind::Web};
         QCOMPARE(VantleTilePainter::toolTip(web), u"Website · https://doc.qt.io/"_s);
+    }
+
+    // Chosen explicitly, Light and Dark still draw a disabled control as
+    // one, and the square of a check box stands out from the window.
+    void controlsReadInEveryLook_data()
+    {
+        QTest::addColumn<AppearanceChoice>("choice");
+        QTest::newRow("light") << AppearanceChoice::Light;
+        QTest::newRow("dark") << AppearanceChoice::Dark;
+    }
+    void controlsReadInEveryLook()
+    {
+        QFETCH(AppearanceChoice, choice);
+        Appearance::apply(choice);
+        const auto restore = qScopeGuard([] { Appearance::apply(AppearanceChoice::System); });
+        const QPalette palette = QGuiApplication::palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            const QColor active = palette.color(QPalette::Active, role);
+            const QColor disabled = palette.color(QPalette::Disabled, role);
+            QVERIFY2(ContrastStyle::contrast(active, disabled) > 1.8, qPrintable(disabled.name()));
+        }
+
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto *box = new QCheckBox(u"Show type filters"_s, &window);
+        box->move(10, 10);
+        box->adjustSize();
+        window.resize(box->width() + 20, box->height() + 20);
+        const QImage shot = window.grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()
+                                 ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                 .translated(10, 10);
+        const QColor background = palette.color(QPalette::Window);
+        // The darkest or lightest pixel of the square's left edge, against the window.
+        double best = 1;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            best = std::max(best,
+                            ContrastStyle::contrast(shot.pixelColor(square.left(), y), background));
+        QVERIFY2(best >= 3, qPrintable(QString::number(best)));
     }
 };
 

@@ -137,7 +137,7 @@ Result<KeyboardShortcut> KeyboardShortcut::fromKeyPress(const KeyPress &press)
     const quint32 commanding =
         CarbonModifier::Command | CarbonModifier::Option | CarbonModifier::Control;
     if (!(mask & commanding) && !isFunctionKey)
-        return Result<KeyboardShortcut>::failure(u"Use ⌘, ⌥, ⌃, or an F-key"_s);
+        return Result<KeyboardShortcut>::failure(u"Use Ctrl, Alt, Super, or an F-key"_s);
 
     if (name.isEmpty()) {
         for (const NamedKey &key : namedKeys) {
@@ -196,17 +196,17 @@ QString KeyboardShortcut::linuxLabel(QStringView label)
         return QString();
     QStringView glyphs;
     const QStringView name = keyName(label, &glyphs);
-    // Command is Ctrl and Control is Super on Linux; the order follows Qt's
-    // "Ctrl+Alt+Shift+Meta" convention.
+    // Command is Ctrl and Control is Super on Linux; the order is the one Qt
+    // writes in menus ("Meta+Ctrl+Alt+Shift", where the program calls Meta Super).
     QStringList parts;
+    if (glyphs.contains(u'⌃'))
+        parts << u"Super"_s;
     if (glyphs.contains(u'⌘'))
         parts << u"Ctrl"_s;
     if (glyphs.contains(u'⌥'))
         parts << u"Alt"_s;
     if (glyphs.contains(u'⇧'))
         parts << u"Shift"_s;
-    if (glyphs.contains(u'⌃'))
-        parts << u"Super"_s;
     QString key = name.toString();
     for (const KeyCharacter &entry : keyCharacters) {
         if (entry.name == name)

@@ -32,45 +32,36 @@ MainMenu::MainMenu(QObject *parent)
         action->setData(QVariant::fromValue(which));
     };
 
-    auto *app = new QMenu(QStringLiteral("Dodazev"));
-    command(app, MenuCommand::About, {});
-    app->addSeparator();
-    command(app, MenuCommand::Settings, QKeySequence(QStringLiteral("Ctrl+,")));
-    app->addSeparator();
-    command(app, MenuCommand::Hide, QKeySequence(QStringLiteral("Ctrl+H")));
-    command(app, MenuCommand::Quit, QKeySequence(QStringLiteral("Ctrl+Q")));
-
-    auto *file = new QMenu(QStringLiteral("File"));
+    auto *file = new QMenu(QStringLiteral("&File"));
     command(file, MenuCommand::ShowShelf, QKeySequence(QStringLiteral("Ctrl+/")));
     command(file, MenuCommand::AddVantle, QKeySequence(QStringLiteral("Ctrl+Alt+/")));
     command(file, MenuCommand::PasteVantle, QKeySequence(QStringLiteral("Ctrl+Shift+V")));
     file->addSeparator();
-    add(file, QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+W")), [] {
+    add(file, QStringLiteral("&Close Window"), QKeySequence(QStringLiteral("Ctrl+W")), [] {
         if (QWidget *window = QApplication::activeWindow())
             window->close();
     });
+    command(file, MenuCommand::Quit, QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    auto *edit = new QMenu(QStringLiteral("Edit"));
-    add(edit, QStringLiteral("Undo"), QKeySequence::Undo, [] { sendToFocus("undo"); });
-    add(edit, QStringLiteral("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+    auto *edit = new QMenu(QStringLiteral("&Edit"));
+    add(edit, QStringLiteral("&Undo"), QKeySequence::Undo, [] { sendToFocus("undo"); });
+    add(edit, QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
         [] { sendToFocus("redo"); });
     edit->addSeparator();
-    add(edit, QStringLiteral("Cut"), QKeySequence::Cut, [] { sendToFocus("cut"); });
-    add(edit, QStringLiteral("Copy"), QKeySequence::Copy, [] { sendToFocus("copy"); });
-    add(edit, QStringLiteral("Paste"), QKeySequence::Paste, [] { sendToFocus("paste"); });
-    add(edit, QStringLiteral("Select All"), QKeySequence::SelectAll,
+    add(edit, QStringLiteral("Cu&t"), QKeySequence::Cut, [] { sendToFocus("cut"); });
+    add(edit, QStringLiteral("&Copy"), QKeySequence::Copy, [] { sendToFocus("copy"); });
+    add(edit, QStringLiteral("&Paste"), QKeySequence::Paste, [] { sendToFocus("paste"); });
+    add(edit, QStringLiteral("Select &All"), QKeySequence::SelectAll,
         [] { sendToFocus("selectAll"); });
+    edit->addSeparator();
+    command(edit, MenuCommand::Settings, QKeySequence(QStringLiteral("Ctrl+,")));
 
-    auto *window = new QMenu(QStringLiteral("Window"));
-    add(window, QStringLiteral("Minimize"), QKeySequence(QStringLiteral("Ctrl+M")), [] {
-        if (QWidget *active = QApplication::activeWindow())
-            active->showMinimized();
-    });
-
-    auto *help = new QMenu(QStringLiteral("Help"));
+    auto *help = new QMenu(QStringLiteral("&Help"));
     command(help, MenuCommand::Help, QKeySequence(QStringLiteral("Ctrl+Shift+/")));
+    help->addSeparator();
+    command(help, MenuCommand::About, {});
 
-    m_menus = {app, file, edit, window, help};
+    m_menus = {file, edit, help};
 }
 
 MainMenu::~MainMenu()
@@ -81,7 +72,7 @@ MainMenu::~MainMenu()
 QMenu *MainMenu::menu(const QString &title) const
 {
     for (QMenu *menu : m_menus) {
-        if (menu->title() == title)
+        if (withoutMnemonic(menu->title()) == title)
             return menu;
     }
     return nullptr;
@@ -91,7 +82,7 @@ QAction *MainMenu::item(const QString &menuTitle, const QString &itemTitle) cons
 {
     if (QMenu *found = menu(menuTitle)) {
         for (QAction *action : found->actions()) {
-            if (action->text() == itemTitle)
+            if (withoutMnemonic(action->text()) == itemTitle)
                 return action;
         }
     }

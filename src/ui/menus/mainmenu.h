@@ -10,11 +10,11 @@
 class QAction;
 class QMenu;
 
-// The program's five menus ("Dodazev", "File", "Edit", "Window", "Help") as
-// actions with their key equivalents. Linux has no global menu bar for them:
-// the windows take the actions so their keys work, and the shelf reaches the
-// same menus. The edit and window items act on the focused window themselves;
-// every other item is announced as a command.
+// The program's menus ("File", "Edit", "Help", as a Linux program has them)
+// as actions with their keys and mnemonics. The windows take the actions so
+// their keys work, and the shelf's top bar opens the same menus. The edit
+// items and "Close Window" act on the focused window themselves; every other
+// item is announced as a command.
 class MainMenu : public QObject {
     Q_OBJECT
 
@@ -26,6 +26,7 @@ public:
     QAction *action(MenuCommand command) const;
 
     const QList<QMenu *> &menus() const { return m_menus; }
+    // By the titles as they read, without mnemonics.
     QMenu *menu(const QString &title) const;
     QAction *item(const QString &menuTitle, const QString &itemTitle) const;
     QList<QAction *> actions() const;

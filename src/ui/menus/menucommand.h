@@ -4,11 +4,11 @@
 
 // What the program's menus ask of the application, whichever menu the item
 // is in: the main menu's items and the tray's quick menu carry the same
-// commands under the same titles.
+// commands under the same titles. An "&" marks the letter that, with Alt,
+// picks the item in an open menu.
 enum class MenuCommand {
     About,
     Settings,
-    Hide,
     Quit,
     ShowShelf,
     AddVantle,
@@ -20,15 +20,27 @@ enum class MenuCommand {
 inline QString menuTitle(MenuCommand command)
 {
     switch (command) {
-    case MenuCommand::About: return QStringLiteral("About Dodazev");
-    case MenuCommand::Settings: return QStringLiteral("Settings…");
-    case MenuCommand::Hide: return QStringLiteral("Hide Dodazev");
-    case MenuCommand::Quit: return QStringLiteral("Quit Dodazev");
-    case MenuCommand::ShowShelf: return QStringLiteral("Show Dodazev");
-    case MenuCommand::AddVantle: return QStringLiteral("Add Vantle…");
-    case MenuCommand::PasteVantle: return QStringLiteral("Paste Vantle from Clipboard");
-    case MenuCommand::Help: return QStringLiteral("Dodazev Help");
-    case MenuCommand::LaunchAtLogin: return QStringLiteral("Launch at Login");
+    case MenuCommand::About: return QStringLiteral("&About Dodazev");
+    case MenuCommand::Settings: return QStringLiteral("Setti&ngs…");
+    case MenuCommand::Quit: return QStringLiteral("&Quit Dodazev");
+    case MenuCommand::ShowShelf: return QStringLiteral("&Show Dodazev");
+    case MenuCommand::AddVantle: return QStringLiteral("&Add Vantle…");
+    case MenuCommand::PasteVantle: return QStringLiteral("&Paste Vantle from Clipboard");
+    case MenuCommand::Help: return QStringLiteral("Dodazev &Help");
+    case MenuCommand::LaunchAtLogin: return QStringLiteral("Start at &Login");
     }
     return {};
+}
+
+// A title as it reads, without its mnemonic marks ("&&" is one "&").
+inline QString withoutMnemonic(const QString &title)
+{
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&' && i + 1 < title.size())
+            ++i;
+        plain += title[i];
+    }
+    return plain;
 }

@@ -68,7 +68,7 @@ AppearanceTab::AppearanceTab(Preferences &preferences, QWidget *parent)
     transparency->addStretch(1);
     addRow(u"Transparency"_s, transparency);
 
-    addRow(u"Menu bar icon"_s,
+    addRow(u"Tray icon"_s,
            SettingsForm::popup(preferences.menuIcon(), popupWidth, this,
                                [this](MenuIconChoice value) { m_preferences.setMenuIcon(value); }));
 

@@ -1,5 +1,7 @@
 #include "ui/shelf/appearance.h"
 
+#include "ui/support/contraststyle.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -8,6 +10,22 @@
 namespace Appearance {
 
 namespace {
+
+// A colour set for a role sets it in every state: a disabled control would
+// read as an enabled one.
+void withDisabledText(QPalette &palette, const QColor &text)
+{
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText,
+          QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, text);
+}
+
+std::optional<QPalette> &desktop()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
 
 QPalette darkPalette()
 {
@@ -27,8 +45,7 @@ QPalette darkPalette()
     palette.setColor(QPalette::PlaceholderText, QColor(0x8C, 0x8C, 0x8C));
     palette.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    withDisabledText(palette, QColor(0x6E, 0x6E, 0x6E));
     return palette;
 }
 
@@ -48,6 +65,7 @@ QPalette lightPalette()
     palette.setColor(QPalette::PlaceholderText, QColor(0x8E, 0x8E, 0x93));
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x7A, 0xFF));
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    withDisabledText(palette, QColor(0xA3, 0xA3, 0xA6));
     return palette;
 }
 
@@ -67,6 +85,9 @@ void apply(AppearanceChoice choice)
     static std::optional<AppearanceChoice> applied;
     if (applied == choice)
         return;
+    if (!desktop())
+        desktop() = QGuiApplication::palette();
+    ContrastStyle::install();
     applied = choice;
     switch (choice) {
     case AppearanceChoice::System:
@@ -76,6 +97,11 @@ void apply(AppearanceChoice choice)
     case AppearanceChoice::Light: QApplication::setPalette(lightPalette()); break;
     case AppearanceChoice::Dark: QApplication::setPalette(darkPalette()); break;
     }
+}
+
+QPalette desktopPalette()
+{
+    return desktop().value_or(QGuiApplication::palette());
 }
 
 bool isDark()

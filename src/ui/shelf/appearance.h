@@ -11,6 +11,8 @@ namespace Appearance {
 void apply(AppearanceChoice choice);
 // The palette of the light or the dark look.
 QPalette palette(bool dark);
+// The desktop's own palette, whatever the program's choice.
+QPalette desktopPalette();
 // Whether the application's palette is a dark one.
 bool isDark();
 

@@ -1,9 +1,12 @@
 #include "ui/tray/trayicon.h"
 
 #include "ui/icons/symbolcatalog.h"
+#include "ui/shelf/appearance.h"
 #include "ui/tray/menubaricon.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -21,6 +24,29 @@ QString trayIconSymbol(MenuIconChoice icon, bool filled)
     case MenuIconChoice::Dot: return QStringLiteral("circle.fill");
     }
     return QStringLiteral("link");
+}
+
+// The desktop's symbolic icon for the same choice: a tray host recolours it
+// for its panel, light or dark.
+QString symbolicName(MenuIconChoice icon, bool filled)
+{
+    switch (icon) {
+    case MenuIconChoice::Link: return QStringLiteral("insert-link-symbolic");
+    case MenuIconChoice::Bookmark: return QStringLiteral("user-bookmarks-symbolic");
+    case MenuIconChoice::Star:
+        return filled ? QStringLiteral("starred-symbolic") : QStringLiteral("non-starred-symbolic");
+    case MenuIconChoice::Dot: return QStringLiteral("media-record-symbolic");
+    }
+    return QStringLiteral("insert-link-symbolic");
+}
+
+// A StatusNotifierItem host draws the icon by its name; without one, the
+// icon is a picture on an XEmbed tray.
+bool hostDrawsByName()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() &&
+           bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
 }
 
 } // namespace
@@ -50,16 +76,23 @@ void TrayIcon::update(bool visible, MenuIconChoice choice, bool filled)
                         Q_EMIT activated();
                 });
     }
-    // A template: drawn in the text colour of the desktop's palette.
-    const Look look{choice, filled, QGuiApplication::palette().color(QPalette::WindowText),
-                    qApp->devicePixelRatio()};
+    // The panel's colours are the desktop's, whatever look the program's own
+    // windows take: a symbolic icon the host recolours, else a template drawn
+    // in the text colour of the desktop's palette.
+    const QString name = symbolicName(choice, filled);
+    const bool byName = hostDrawsByName() && QIcon::hasThemeIcon(name);
+    const Look look{choice, filled,
+                    byName ? QColor() : Appearance::desktopPalette().color(QPalette::WindowText),
+                    qApp->devicePixelRatio(), byName};
     if (m_drawn == look)
         return;
     m_drawn = look;
     ++m_drawings;
     QIcon icon;
-    if (const std::optional<QImage> image = MenuBarIcon::image(
-            trayIconSymbol(choice, filled), choice == MenuIconChoice::Dot, look.ratio))
+    if (byName)
+        icon = QIcon::fromTheme(name);
+    else if (const std::optional<QImage> image = MenuBarIcon::image(
+                 trayIconSymbol(choice, filled), choice == MenuIconChoice::Dot, look.ratio))
         icon = QIcon(QPixmap::fromImage(SymbolCatalog::tinted(*image, look.tint)));
     m_icon->setIcon(icon);
     m_icon->show();

@@ -11,9 +11,10 @@
 
 class QSystemTrayIcon;
 
-// The icon in the desktop's tray: shown or removed as the settings say, drawn
-// in the palette's text colour, and drawn again only when its setting, the
-// palette or the pixel ratio changed.
+// The icon in the desktop's tray: shown or removed as the settings say, in the
+// panel's colours (a symbolic icon of the desktop's theme for a
+// StatusNotifierItem host, else drawn in the desktop palette's text colour),
+// and drawn again only when its setting, the palette or the pixel ratio changed.
 class TrayIcon : public QObject {
     Q_OBJECT
 
@@ -39,6 +40,7 @@ private:
         bool filled;
         QColor tint;
         double ratio;
+        bool byName;
         friend bool operator==(const Look &, const Look &) = default;
     };
 
