@@ -152,8 +152,15 @@ void TestShelfGeometry::wrap_data()
     QTest::newRow("break marks in a later word")
         << u"my myFileName"_s << 84.0 << u"my myFile\nName"_s;
     QTest::newRow("digit then capital") << u"v2Beta"_s << 28.0 << u"v2\nBeta"_s;
-    QTest::newRow("around punctuation") << u"notes.txt"_s << 42.0 << u"notes.\ntxt"_s;
-    QTest::newRow("long unbreakable word") << u"abcdefghijkl"_s << 35.0 << u"abcde\nfghij\nkl"_s;
+    QTest::newRow("around punctuation") << u"draft-notes"_s << 42.0 << u"draft-\nnotes"_s;
+    QTest::newRow("a dot goes with what follows") << u"notes.txt"_s << 42.0 << u"notes\n.txt"_s;
+    QTest::newRow("long unbreakable word") << u"abcdefghijklm"_s << 35.0 << u"abcde\nfghij\nklm"_s;
+    QTest::newRow("no lone letter under a broken word")
+        << u"Cppreference"_s << 77.0 << u"Cpprefere\nnce"_s;
+    QTest::newRow("two letters take one more")
+        << u"abcdefghijkl"_s << 35.0 << u"abcde\nfghi\njkl"_s;
+    QTest::newRow("a broken word before a short one")
+        << u"Openstreetmap org"_s << 84.0 << u"Openstreet\nmap org"_s;
     QTest::newRow("wider than one character") << u"abc"_s << 3.0 << u"a\nb\nc"_s;
     QTest::newRow("separator dropped at a break") << u"aaaa bbbb"_s << 35.0 << u"aaaa\nbbbb"_s;
     QTest::newRow("white space only") << u"   "_s << 70.0 << u"   "_s;

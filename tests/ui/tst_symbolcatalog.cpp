@@ -51,6 +51,18 @@ private Q_SLOTS:
         }
     }
 
+    // The help button's question mark is in a ring: the theme's diamond
+    // reads as the box of a missing character.
+    void helpIsAQuestionMarkInARing()
+    {
+        const QImage image = SymbolCatalog::image(u"questionmark.circle"_s, 64);
+        // On the ring at 45°, outside where a diamond's edge would be.
+        QVERIFY(qAlpha(image.pixel(52, 12)) > 128);
+        // The ring's inside, between it and the question mark, is clear.
+        QCOMPARE(qAlpha(image.pixel(12, 32)), 0);
+        QVERIFY(qAlpha(image.pixel(1, 32)) > 128);
+    }
+
     void unknownNamesDrawNothing()
     {
         QVERIFY(SymbolCatalog::iconName(u"no.such.symbol"_s).isEmpty());

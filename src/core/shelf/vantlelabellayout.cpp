@@ -62,6 +62,10 @@ QString markBreaks(const QString &text)
         if (grapheme.front().isSpace() || grapheme.front() == QChar{breakMark} ||
             hasAlphanumeric(grapheme)) {
             result += grapheme;
+        } else if (grapheme == u".") {
+            // A dot goes with what follows: "Itinerary" and ".pdf", "example" and ".com".
+            result += mark;
+            result += grapheme;
         } else {
             result += mark;
             result += grapheme;
@@ -69,6 +73,30 @@ QString markBreaks(const QString &text)
         }
     });
     return result;
+}
+
+// The last line of a word broken between characters takes a few characters
+// from the line before, so that no lone letter or two hangs below it
+// ("Cpprefere" and "nce", not "Cppreferenc" and "e").
+void balanceTail(QString &before, QString &tail, double width, const FontMetrics &font)
+{
+    constexpr qsizetype shortest = 3;
+    QStringList graphemes;
+    TextUnits::forEachGrapheme(before, [&](QStringView g) { graphemes.append(g.toString()); });
+    qsizetype tailLength = 0;
+    TextUnits::forEachGrapheme(tail, [&](QStringView) { ++tailLength; });
+    bool moved = false;
+    while (tailLength < shortest && graphemes.size() > shortest) {
+        const QString longer = graphemes.last() + tail;
+        if (font.width(longer) > std::max(width, 1.0))
+            break;
+        graphemes.removeLast();
+        tail = longer;
+        ++tailLength;
+        moved = true;
+    }
+    if (moved)
+        before = graphemes.join(QString());
 }
 
 } // namespace
@@ -103,11 +131,15 @@ QString wrap(const QString &name, double width, const FontMetrics &font)
             }
             if (!line.isEmpty())
                 finishLine();
+            // A piece wider than the line on its own: broken between characters.
+            const qsizetype firstLine = lines.size();
             TextUnits::forEachGrapheme(piece, [&](QStringView character) {
                 if (!line.isEmpty() && font.width(QString(line + character)) > maximum)
                     finishLine();
                 line += character;
             });
+            if (lines.size() > firstLine)
+                balanceTail(lines.last(), line, width, font);
         }
     }
     if (!line.isEmpty())

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -70,10 +72,31 @@ void X11WindowSystem::setInTaskbar(QWindow &window, bool inTaskbar)
     xcb_connection_t *c = connection();
     if (!c)
         return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skips[] = {atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (!window.isVisible()) {
+        // Not mapped yet: the window's own property is what the window
+        // manager reads when it maps it; its other states stay.
+        const Xcb::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, false, id, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+        std::vector<xcb_atom_t> atoms;
+        if (reply && reply->format == 32) {
+            const auto *values =
+                static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+            atoms.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        std::erase_if(atoms, [&](xcb_atom_t a) { return a == skips[0] || a == skips[1]; });
+        if (!inTaskbar)
+            atoms.insert(atoms.end(), std::begin(skips), std::end(skips));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            uint32_t(atoms.size()), atoms.data());
+        xcb_flush(c);
+        return;
+    }
     const uint32_t action = inTaskbar ? 0 : 1; // _NET_WM_STATE_REMOVE, _NET_WM_STATE_ADD
-    sendToWindowManager(
-        c, xcb_window_t(window.winId()), atom(c, "_NET_WM_STATE"),
-        {action, atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER"), 1, 0});
+    sendToWindowManager(c, id, state, {action, skips[0], skips[1], 1, 0});
 }
 
 bool X11WindowSystem::holdsKeyboardFocus(const QWindow &window) const

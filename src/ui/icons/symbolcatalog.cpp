@@ -30,7 +30,7 @@ constexpr std::array symbols = {
     std::pair{u"pin", u"actions/view-pin"},
     std::pair{u"pin.fill", u"actions/view-pin"},
     std::pair{u"plus", u"actions/list-add"},
-    std::pair{u"questionmark.circle", u"status/dialog-question"},
+    std::pair{u"questionmark.circle", u"own/help-browser"},
     std::pair{u"ellipsis", u"actions/view-more-horizontal"},
     // sidebar and kinds
     std::pair{u"square.grid.3x3", u"actions/view-app-grid"},
@@ -111,6 +111,23 @@ QStringView entry(const QString &symbol)
     }
     return {};
 }
+
+// Drawn by the program: the theme's question mark sits in a diamond, which
+// reads as the box of a missing character.
+constexpr char questionMarkInARing[] =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 "
+    "16\"><path fill-rule=\"evenodd\" d=\"M8 0a8 8 0 1 0 0 16a8 8 0 1 0 0-16zm0 1.5a6.5 "
+    "6.5 0 1 1 0 13a6.5 6.5 0 1 1 0-13z\"/><path transform=\"translate(8 8) "
+    "scale(0.8) translate(-8 -8)\" d=\"M 8.152344 3.007812 c 0.726562 0.035157 "
+    "1.433594 0.335938 1.96875 0.871094 c 0.855468 0.855469 1.113281 2.152344 "
+    "0.652344 3.269532 c -0.332032 0.796874 -0.988282 1.390624 -1.773438 1.671874 v "
+    "1.179688 h -2 v -2 c 0 -0.550781 0.449219 -1 1 -1 c 0.40625 0 0.769531 "
+    "-0.242188 0.925781 -0.617188 c 0.152344 -0.375 0.070313 -0.800781 -0.21875 "
+    "-1.089843 c -0.289062 -0.289063 -0.714843 -0.371094 -1.089843 -0.21875 c "
+    "-0.375 0.15625 -0.617188 0.519531 -0.617188 0.925781 h -2 c 0 -1.210938 "
+    "0.734375 -2.308594 1.851562 -2.769531 c 0.417969 -0.175781 0.863282 -0.246094 "
+    "1.300782 -0.222657 z m -0.152344 7.992188 c 0.550781 0 1 0.449219 1 1 s "
+    "-0.449219 1 -1 1 s -1 -0.449219 -1 -1 s 0.449219 -1 1 -1 z\"/></svg>";
 
 QString iconFile(QStringView icon)
 {
@@ -194,7 +211,11 @@ QImage image(const QString &symbol, double side, double devicePixelRatio)
         copy.setDevicePixelRatio(devicePixelRatio);
         return copy;
     }
-    QSvgRenderer renderer(iconFile(icon));
+    QSvgRenderer renderer;
+    if (icon.startsWith(u"own/"))
+        renderer.load(QByteArray(questionMarkInARing));
+    else
+        renderer.load(iconFile(icon));
     QImage result;
     if (renderer.isValid() && pixels > 0) {
         result = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);

@@ -243,6 +243,10 @@ void ShelfController::toggleShelf()
     if (!m_frame->hasRestored())
         m_frame->restore();
     updateOverlayPresentation(true);
+    // Read by the window manager as it maps the window; the message after
+    // showing is for one that already manages it.
+    m_panel->winId();
+    m_services.windows.setInTaskbar(*m_panel->windowHandle(), m_inTaskbar);
     m_panel->show();
     m_panel->raise();
     // Straight to the window: QWidget::activateWindow asks nothing of a window
