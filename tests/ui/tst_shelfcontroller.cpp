@@ -4,9 +4,12 @@
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -702,6 +705,70 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->toolTip(), u"Dodazev Help"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(helped);
+    }
+
+    // A screen reader reads the tiles and the sidebar as lists of named
+    // items with the selected one marked, and finds every control named in
+    // words. (What it hears as the selection moves is read through AT-SPI by
+    // the screen-reader test.)
+    void screenReadersReadTheShelf()
+    {
+        Fixture f;
+        f.addWebsites(3);
+        f.add(u"mailto:ann@example.com"_s, VantleKind::Email);
+        ShelfController &shelf = f.make();
+        f.show();
+
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shelf.window());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QAccessibleInterface *tiles = QAccessible::queryAccessibleInterface(shelf.collection());
+        QCOMPARE(tiles->role(), QAccessible::List);
+        QCOMPARE(tiles->text(QAccessible::Name), u"Vantles"_s);
+        QCOMPARE(tiles->childCount(), 4);
+        QStringList read;
+        for (int i = 0; i < tiles->childCount(); ++i) {
+            QAccessibleInterface *tile = tiles->child(i);
+            QCOMPARE(tile->role(), QAccessible::ListItem);
+            QCOMPARE(tile->parent(), tiles);
+            QCOMPARE(tiles->indexOfChild(tile), i);
+            read << tile->text(QAccessible::Name) + u" ("_s + tile->text(QAccessible::Description) +
+                        u")"_s;
+            QVERIFY(tile->rect().intersects(shelf.window()->geometry()));
+        }
+        QCOMPARE(read, (QStringList{u"mailto:ann@example.com (Email)"_s, u"Site 000 (Website)"_s,
+                                    u"Site 001 (Website)"_s, u"Site 002 (Website)"_s}));
+
+        // The first match, selected as it is typed, is told and marked.
+        QTest::keyClicks(shelf.filterField(), u"site 001"_s);
+        QCOMPARE(tiles->childCount(), 1);
+        QVERIFY(tiles->child(0)->state().selected);
+        // Tab into the tiles: the selected one has the focus.
+        QTest::keyClick(shelf.filterField(), Qt::Key_Tab);
+        QCOMPARE(tiles->focusChild(), tiles->child(0));
+        QVERIFY(tiles->child(0)->state().focused);
+
+        QAccessibleInterface *sidebar = QAccessible::queryAccessibleInterface(shelf.sidebar());
+        QCOMPARE(sidebar->role(), QAccessible::List);
+        QStringList rows;
+        for (int i = 0; i < sidebar->childCount(); ++i)
+            rows << sidebar->child(i)->text(QAccessible::Name);
+        QVERIFY2(rows.startsWith(u"All"_s) && rows.contains(u"Websites"_s),
+                 qPrintable(rows.join(u", ")));
+        QVERIFY(!rows.contains(QString()));
+        QTest::keyClick(shelf.collection(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shelf.sidebar());
+        QTest::keyClick(shelf.sidebar(), Qt::Key_Down);
+        QVERIFY(sidebar->child(1)->state().focused);
+
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(shelf.filterField())->text(QAccessible::Name),
+            u"Filter"_s);
+        for (QAbstractButton *button : shelf.window()->findChildren<QAbstractButton *>()) {
+            QAccessibleInterface *control = QAccessible::queryAccessibleInterface(button);
+            const QString name = control->text(QAccessible::Name);
+            QVERIFY2(name.size() > 2 && name.front().isLetter(), qPrintable(name));
+            QVERIFY2(!control->text(QAccessible::Description).contains(u'<'), qPrintable(name));
+        }
     }
 
     void addButtonAsksForAnEmptyEditor()

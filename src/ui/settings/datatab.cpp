@@ -141,7 +141,7 @@ void DataTab::reload()
 QWidget *DataTab::linkRow(const Vantle &vantle)
 {
     auto *cell = new QWidget;
-    cell->setToolTip(PlainText::toolTip(vantle.target));
+    PlainText::setToolTip(*cell, vantle.target);
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(2);

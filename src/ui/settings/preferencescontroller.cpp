@@ -10,6 +10,7 @@
 #include "ui/settings/searchtab.h"
 #include "ui/settings/settingstabscontroller.h"
 #include "ui/settings/shortcutstab.h"
+#include "ui/shelf/shelfaccessibility.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,6 +51,7 @@ PreferencesController::PreferencesController(Services services, QWidget *parent)
     , m_services(services)
     , m_tabs(new DodazevSettingsTabsController)
 {
+    ShelfAccessibility::install();
     // The taskbar and the window switcher name the window, not its tab.
     setWindowTitle(u"Dodazev Settings"_s);
     auto *layout = new QVBoxLayout(this);

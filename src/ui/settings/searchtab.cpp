@@ -86,6 +86,7 @@ SearchTab::SearchTab(Preferences &preferences, QWidget *parent)
     auto *add = new QToolButton;
     add->setText(u"+"_s);
     add->setToolTip(u"Add search engine"_s);
+    add->setAccessibleName(u"Add search engine"_s);
     connect(add, &QToolButton::clicked, this, &SearchTab::addSearchEngine);
     addRow->addWidget(add);
     addRow->addWidget(new QLabel(u"Add search engine"_s));
@@ -147,8 +148,9 @@ QWidget *SearchTab::searchCell(int row, int column)
         remove->setFont(font);
         remove->setForegroundRole(QPalette::PlaceholderText);
         remove->setObjectName(engine.id.toString(QUuid::WithoutBraces));
-        remove->setToolTip(PlainText::toolTip(engine.name.isEmpty() ? u"Delete search engine"_s
-                                                                    : u"Delete "_s + engine.name));
+        PlainText::setToolTip(*remove, engine.name.isEmpty() ? u"Delete search engine"_s
+                                                             : u"Delete "_s + engine.name);
+        remove->setAccessibleName(u"Delete search engine"_s);
         connect(remove, &QToolButton::clicked, this, [this, remove] {
             const QUuid id = QUuid::fromString(remove->objectName());
             if (!id.isNull())
@@ -165,7 +167,7 @@ QWidget *SearchTab::searchCell(int row, int column)
     if (field == SearchEngineField::Shortcode)
         editor->setAlignment(Qt::AlignCenter);
     if (const std::optional<QString> issue = engine.fieldIssue(field, m_engines)) {
-        editor->setToolTip(PlainText::toolTip(*issue));
+        PlainText::setToolTip(*editor, *issue);
         QPalette red = editor->palette();
         red.setColor(QPalette::Text, QColor(255, 59, 48));
         editor->setPalette(red);

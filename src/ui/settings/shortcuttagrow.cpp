@@ -50,7 +50,7 @@ ShortcutTagRow::ShortcutTagRow(const QString &name, std::optional<VantleKind> ki
         QFont font = title->font();
         SettingsForm::setPointSize(font, 12);
         title->setFont(font);
-        title->setToolTip(PlainText::toolTip(name));
+        PlainText::setToolTip(*title, name);
     } else {
         title = new QLabel(name);
         title->setTextFormat(Qt::PlainText);
@@ -71,12 +71,15 @@ ShortcutTagRow::ShortcutTagRow(const QString &name, std::optional<VantleKind> ki
     tag->addWidget(m_label);
     m_remove->setText(u"×"_s);
     m_remove->setAutoRaise(true);
-    m_remove->setToolTip(PlainText::toolTip(u"Remove "_s + name + u" shortcut"_s));
+    // Read out in words, not as its glyph.
+    PlainText::setToolTip(*m_remove, u"Remove "_s + name + u" shortcut"_s);
+    m_remove->setAccessibleName(u"Remove shortcut"_s);
     tag->addWidget(m_remove);
     connect(m_remove, &QToolButton::clicked, this, &ShortcutTagRow::clear);
     layout->addWidget(m_shortcutTag);
 
-    m_recorder->setToolTip(PlainText::toolTip(u"Record "_s + name + u" shortcut"_s));
+    PlainText::setToolTip(*m_recorder, u"Record "_s + name + u" shortcut"_s);
+    m_recorder->setAccessibleName(u"Record shortcut"_s);
     layout->addWidget(m_recorder);
     const QPointer<ShortcutTagRow> row(this);
     m_recorder->recorded = [row](const KeyboardShortcut &shortcut) {

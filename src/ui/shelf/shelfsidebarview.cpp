@@ -1,5 +1,6 @@
 #include "ui/shelf/shelfsidebarview.h"
 
+#include "core/support/textunits.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/support/plaintext.h"
 
@@ -40,6 +41,11 @@ void ShelfSidebarView::setEntries(QList<SidebarEntry> entries, std::optional<qsi
         y += rowHeight(entry);
     }
     m_height = y;
+    m_readRows.clear();
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        if (m_entries[row].category != SidebarEntry::Category::Separator)
+            m_readRows << row;
+    }
     m_selected = current;
     m_tinted = current;
     m_palette = palette;
@@ -126,6 +132,7 @@ void ShelfSidebarView::mousePressEvent(QMouseEvent *event)
         return;
     m_selected = row;
     viewport()->update();
+    announceSelection();
     Q_EMIT rowChosen(*row);
 }
 
@@ -162,6 +169,43 @@ void ShelfSidebarView::moveSelection(int by)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + shown.bottom() -
                                       viewport()->height());
     viewport()->update();
+    announceSelection();
+}
+
+void ShelfSidebarView::announceSelection()
+{
+    const qsizetype read = m_selected ? m_readRows.indexOf(*m_selected) : -1;
+    PaintedListAccessible::selectionChanged(this, read >= 0 ? std::optional<int>(int(read))
+                                                            : std::nullopt);
+}
+
+PaintedListAccessible::Rows ShelfSidebarView::accessibleRows() const
+{
+    const auto entry = [this](int i) -> const SidebarEntry & {
+        return m_entries[m_readRows[i]];
+    };
+    return {
+        .count = [this] { return int(m_readRows.size()); },
+        .name = [entry](int i) { return TextUnits::boundedPrefix(entry(i).title); },
+        .description = [entry](int i) -> QString {
+            const SidebarEntry &row = entry(i);
+            switch (row.category) {
+            case SidebarEntry::Category::Tag:
+                return u"Tag " + TextUnits::boundedPrefix(row.id.mid(4));
+            case SidebarEntry::Category::Type: return QStringLiteral("Type");
+            default: return QStringLiteral("View");
+            }
+        },
+        .rect =
+            [this](int i) {
+                const QRect row = rowRect(m_readRows[i]);
+                return QRect(viewport()->mapToGlobal(row.topLeft()), row.size());
+            },
+        .selected = [this]() -> std::optional<int> {
+            const qsizetype read = m_selected ? m_readRows.indexOf(*m_selected) : -1;
+            return read >= 0 ? std::optional<int>(int(read)) : std::nullopt;
+        },
+    };
 }
 
 void ShelfSidebarView::focusInEvent(QFocusEvent *event)

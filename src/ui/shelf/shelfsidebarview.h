@@ -2,6 +2,7 @@
 
 #include "core/model/sidebarentry.h"
 #include "ui/shelf/palette.h"
+#include "ui/support/paintedlistaccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -24,6 +25,8 @@ public:
     const QList<SidebarEntry> &entries() const { return m_entries; }
     QRect rowRect(qsizetype row) const;
     std::optional<qsizetype> rowAt(const QPoint &point) const;
+    // The rows a screen reader reads (separators are not among them).
+    PaintedListAccessible::Rows accessibleRows() const;
 
 Q_SIGNALS:
     // The user picked a row that is not a separator.
@@ -43,6 +46,9 @@ private:
     static double rowHeight(const SidebarEntry &entry);
     void updateScrollBars();
     void moveSelection(int by);
+    void announceSelection();
+    // The rows that are not separators, in order.
+    QList<qsizetype> m_readRows;
 
     QList<SidebarEntry> m_entries;
     QList<double> m_tops;

@@ -8,6 +8,7 @@
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/palette.h"
+#include "ui/shelf/shelfaccessibility.h"
 #include "ui/shelf/shelfdragview.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
@@ -43,6 +44,7 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
     , m_preferences(preferences)
     , m_windows(windows)
 {
+    ShelfAccessibility::install();
     setObjectName(QStringLiteral("shelf"));
     setWindowTitle(QStringLiteral("Dodazev"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -101,6 +103,11 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
     // Tab goes filter, tiles, sidebar, then the buttons in their row; a click
     // leaves the focus (and the typing) in the filter field.
     m_search->setAccessibleName(QStringLiteral("Filter"));
+    // The field's own clear button has no words of its own.
+    for (QToolButton *clear : m_search->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
+    m_collection->setAccessibleName(QStringLiteral("Vantles"));
+    m_sidebar->setAccessibleName(QStringLiteral("Sidebar"));
     m_collection->setFocusPolicy(Qt::TabFocus);
     m_sidebar->setFocusPolicy(Qt::TabFocus);
     const QList<QWidget *> order{m_search,      m_collection,    m_sidebar,

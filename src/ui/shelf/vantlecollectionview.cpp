@@ -118,6 +118,26 @@ void VantleCollectionView::setSelection(std::optional<qsizetype> index)
         return;
     m_selection = index;
     viewport()->update();
+    PaintedListAccessible::selectionChanged(this,
+                                            index ? std::optional<int>(int(*index)) : std::nullopt);
+}
+
+PaintedListAccessible::Rows VantleCollectionView::accessibleRows() const
+{
+    return {
+        .count = [this] { return int(m_content.displayedCount()); },
+        .name =
+            [this](int i) { return TextUnits::boundedPrefix(m_content.displayedVantle(i).name); },
+        .description = [this](int i) { return m_content.displayedVantle(i).kind.label(); },
+        .rect =
+            [this](int i) {
+                const QRect tile = visualRect(i);
+                return QRect(viewport()->mapToGlobal(tile.topLeft()), tile.size());
+            },
+        .selected = [this]() -> std::optional<int> {
+            return m_selection ? std::optional<int>(int(*m_selection)) : std::nullopt;
+        },
+    };
 }
 
 void VantleCollectionView::scrollToItem(qsizetype index)

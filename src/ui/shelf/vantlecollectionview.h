@@ -4,6 +4,7 @@
 #include "core/shelf/shelfgeometry.h"
 #include "ui/shelf/qtfontmetrics.h"
 #include "ui/shelf/vantletilepainter.h"
+#include "ui/support/paintedlistaccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -41,6 +42,8 @@ public:
 
     // Index into the shown Vantles.
     std::optional<qsizetype> selection() const { return m_selection; }
+    // The tiles as a screen reader reads them: each named, with its kind.
+    PaintedListAccessible::Rows accessibleRows() const;
     void setSelection(std::optional<qsizetype> index);
     void scrollToItem(qsizetype index);
     void clearHover();

@@ -5,8 +5,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace PlainText {
+
+void setToolTip(QWidget &widget, const QString &text)
+{
+    widget.setToolTip(toolTip(text));
+    widget.setAccessibleDescription(TextUnits::boundedPrefix(text, 4 * TextUnits::shownLength));
+}
 
 QString toolTip(const QString &text)
 {
