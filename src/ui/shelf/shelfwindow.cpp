@@ -216,6 +216,13 @@ void ShelfWindow::refreshButtonImages(bool pinned)
             SymbolCatalog::tinted(SymbolCatalog::image(symbol, side, ratio), color);
         button->setIcon(QIcon(QPixmap::fromImage(image)));
         button->setIconSize(QSize(int(side), int(side)));
+        // Reached with Tab: a ring in the accent colour, plain in every style.
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 8px; }"
+                           "QToolButton:hover { background: %1; }"
+                           "QToolButton:focus { border-color: %2; }")
+                .arg(Palette::withAlpha(palette.text, 0.08).name(QColor::HexArgb),
+                     palette.accent.name()));
     }
 }
 
