@@ -14,6 +14,7 @@
 #include "ui/settings/preferencescontroller.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/shelfcontroller.h"
+#include "ui/support/programaccessibility.h"
 #include "ui/tray/quickmenu.h"
 #include "ui/tray/trayicon.h"
 
@@ -51,6 +52,7 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
     , m_notices(std::make_unique<ProgramNotices>(platform.notifier))
 {
     QCoreApplication::installTranslator(m_keyNames.get());
+    ProgramAccessibility::install();
     platform.icons.setLocator(m_store.locator());
     // Connected before the event loop runs: the first load's merge is told too.
     connect(&m_store, &LibraryStore::conflictCopiesMerged, this,

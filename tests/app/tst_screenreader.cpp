@@ -79,7 +79,20 @@ class TestScreenReader : public QObject {
                     .trimmed()
                     .isEmpty();
     }
-    static void pressShowKey() { run(u"xdotool"_s, {u"key"_s, u"ctrl+slash"_s}); }
+    // The shortcut, once; pressed again only if the shelf did not come up in
+    // a while (a press before the program grabbed its keys goes elsewhere),
+    // never while it is coming up, which would put it away.
+    static bool showShelf()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (shown(u"^Dodazev$"_s))
+                return true;
+            run(u"xdotool"_s, {u"key"_s, u"ctrl+slash"_s});
+            if (QTest::qWaitFor([] { return shown(u"^Dodazev$"_s); }, 3000))
+                return true;
+        }
+        return false;
+    }
 
     QString windowNames()
     {
@@ -183,9 +196,7 @@ private Q_SLOTS:
 
     void theShelf()
     {
-        // Pressed again until the shelf is up: a press before the program
-        // grabbed its keys goes elsewhere.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(u"^Dodazev$"_s) || (pressShowKey(), false), 15000);
+        QVERIFY(showShelf());
         std::shared_ptr<const AtspiElement> shelf;
         QTRY_VERIFY2_WITH_TIMEOUT((shelf = window(u"Dodazev"_s)) != nullptr,
                                   qPrintable(windowNames()), 15000);
@@ -225,6 +236,8 @@ private Q_SLOTS:
 
     void theSettings()
     {
+        // Settings' key is the shelf's.
+        QVERIFY(showShelf());
         run(u"xdotool"_s, {u"key"_s, u"ctrl+comma"_s});
         QTRY_VERIFY_WITH_TIMEOUT(shown(u"^Dodazev Settings$"_s), 15000);
         std::shared_ptr<const AtspiElement> settings;

@@ -92,6 +92,10 @@ void TestDestinationParser::initTestCase()
         {"site.desktop", "[Desktop Entry]\nName=A link\nType=Link\nURL=https://example.com\n"},
         {"gone.desktop", "[Desktop Entry]\nName=Gone\nType=Application\nHidden=true\n"},
         {"notes.desktop", "just some notes\n"},
+        {"late.desktop",
+         "[Other Group]\nName=Other\n[Desktop Entry]\nName=Late\nType=Application\n"},
+        {"lines.desktop", "[Desktop Entry]\nName=Two\\nlines\\tand a tab\nType=Application\n"},
+        {"LOUD.DESKTOP", "[Desktop Entry]\nName=Loud\nType=Application\n"},
     };
     for (const auto &[name, text] : entries) {
         QFile entry(home.filePath(u"entries/"_s + QLatin1StringView(name)));
@@ -227,6 +231,13 @@ void TestDestinationParser::desktopFileIsAnApplication_data()
         << u"site.desktop"_s << u"C"_s << u"file|~/entries/site.desktop|site.desktop|bookmark"_s;
     QTest::newRow("a deleted entry is a file")
         << u"gone.desktop"_s << u"C"_s << u"file|~/entries/gone.desktop|gone.desktop|bookmark"_s;
+    QTest::newRow("the main group after another, its name")
+        << u"late.desktop"_s << u"C"_s << u"app|~/entries/late.desktop|Late|bookmark"_s;
+    QTest::newRow("a name on one line")
+        << u"lines.desktop"_s << u"C"_s
+        << u"app|~/entries/lines.desktop|Two lines and a tab|bookmark"_s;
+    QTest::newRow("an upper-case extension")
+        << u"LOUD.DESKTOP"_s << u"C"_s << u"app|~/entries/LOUD.DESKTOP|Loud|bookmark"_s;
     QTest::newRow("not an entry at all")
         << u"notes.desktop"_s << u"C"_s << u"file|~/entries/notes.desktop|notes.desktop|bookmark"_s;
 }

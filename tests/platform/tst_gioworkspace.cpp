@@ -132,26 +132,45 @@ private Q_SLOTS:
         QVERIFY(log().first().startsWith(u"viewer: "_s));
     }
 
-    // A desktop file dropped anywhere starts its program; one that another
-    // user could have written does not.
+    // A desktop file starts its program where the desktop would start it:
+    // installed, or a launcher the user marked executable; never one another
+    // user could have written.
     void launchingAnEntry_data()
     {
+        QTest::addColumn<QString>("where");
         QTest::addColumn<QFile::Permissions>("permissions");
         QTest::addColumn<bool>("launched");
         const QFile::Permissions mine =
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        QTest::newRow("the user's own") << mine << true;
-        QTest::newRow("writable by the group") << (mine | QFile::WriteGroup) << false;
-        QTest::newRow("writable by anyone") << (mine | QFile::WriteOther) << false;
+        const QFile::Permissions launcher = mine | QFile::ExeOwner | QFile::ExeUser;
+        QTest::newRow("an installed application")
+            << u"data/applications/installed.desktop"_s << mine << true;
+        QTest::newRow("a launcher marked executable")
+            << u"Desktop/editor.desktop"_s << launcher << true;
+        QTest::newRow("a downloaded file, not marked")
+            << u"Downloads/editor.desktop"_s << mine << false;
+        QTest::newRow("writable by the group")
+            << u"Desktop/editor.desktop"_s << (launcher | QFile::WriteGroup) << false;
+        QTest::newRow("writable by anyone")
+            << u"Desktop/editor.desktop"_s << (launcher | QFile::WriteOther) << false;
     }
     void launchingAnEntry()
     {
+        QFETCH(QString, where);
         QFETCH(QFile::Permissions, permissions);
         QFETCH(bool, launched);
-        const QString entry = path(u"Desktop/editor.desktop"_s);
-        QDir(m_dir.path()).mkpath(u"Desktop"_s);
-        QFile::remove(entry);
-        QVERIFY(QFile::copy(path(u"data/applications/editor.desktop"_s), entry));
+        const QString entry = path(where);
+        QDir(m_dir.path()).mkpath(QFileInfo(where).path());
+        // The editor's entry without its file types: the desktop's handlers of
+        // a type stay as they are for the other tests.
+        QFile editor(path(u"data/applications/editor.desktop"_s));
+        QVERIFY(editor.open(QIODevice::ReadOnly));
+        QByteArray text;
+        for (const QByteArray &line : editor.readAll().split('\n')) {
+            if (!line.startsWith("MimeType="))
+                text += line + '\n';
+        }
+        write(where, text);
         QVERIFY(QFile::setPermissions(entry, permissions));
         GioWorkspace workspace;
         QCOMPARE(workspace.launch(entry), launched);

@@ -344,24 +344,6 @@ void TestSettingsWindow::savedFrameOffScreenComesBack()
                             .arg(controller.frameGeometry().height())));
 }
 
-int main(int argc, char **argv)
-{
-    // A screen wide enough for the Search tab, as on a desktop.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(u"screens.json"_s);
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 800,
-                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestSettingsWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
-#include "tst_settingswindow.moc"
-
 void TestSettingsWindow::keysOfATabbedWindow_data()
 {
     QTest::addColumn<QKeyCombination>("key");
@@ -413,3 +395,21 @@ void TestSettingsWindow::keysOfATabbedWindow()
     QCOMPARE(f.controller.tabs().currentIndex(), to);
     QCOMPARE(popup->currentIndex(), value);
 }
+
+int main(int argc, char **argv)
+{
+    // A screen wide enough for the Search tab, as on a desktop.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(u"screens.json"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 800,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestSettingsWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_settingswindow.moc"

@@ -107,15 +107,18 @@ private Q_SLOTS:
     // An application's desktop file is started, not opened as a text file.
     void applicationEntryIsLaunched_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("launches");
-        QTest::newRow("started") << true;
-        QTest::newRow("refused: told, nothing recorded") << false;
+        QTest::newRow("started") << u"firefox-esr.desktop"_s << true;
+        QTest::newRow("an upper-case extension") << u"LOUD.DESKTOP"_s << true;
+        QTest::newRow("refused: told, nothing recorded") << u"firefox-esr.desktop"_s << false;
     }
     void applicationEntryIsLaunched()
     {
+        QFETCH(QString, file);
         QFETCH(bool, launches);
         Fixture f;
-        const QString entry = f.makeFile(u"firefox-esr.desktop"_s);
+        const QString entry = f.makeFile(file);
         const Vantle vantle = f.add(entry, VantleKind::App);
         f.workspace.launchAnswer = launches;
         f.opener.open(vantle, false);

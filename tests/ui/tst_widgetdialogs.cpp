@@ -127,16 +127,22 @@ private Q_SLOTS:
         QFETCH(bool, folders);
         QTemporaryDir dir;
         WidgetDialogs dialogs;
+        bool found = false;
         QString directory;
         bool onTop = false;
         QTimer::singleShot(0, [&] {
-            auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(panel);
-            directory = panel->directory().path();
-            onTop = panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            panel->reject();
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *panel = qobject_cast<QFileDialog *>(modal)) {
+                found = true;
+                directory = panel->directory().path();
+                onTop = panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }
+            // Whatever is up goes, so the call below returns to be checked.
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
         });
         QCOMPARE(dialogs.chooseLocation(folders, dir.path()), std::nullopt);
+        QVERIFY(found);
         QCOMPARE(directory, dir.path());
         QVERIFY(onTop);
     }

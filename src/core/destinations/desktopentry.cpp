@@ -74,7 +74,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &bytes, const Q
         if (trimmed.isEmpty() || trimmed.startsWith('#'))
             continue;
         if (trimmed.startsWith('[')) {
-            // Only the first group may be the main one.
+            // Only the main group is read, wherever it is (GIO, which starts
+            // the entry, takes it wherever it is too); its first one counts.
             if (found && inMainGroup)
                 break;
             inMainGroup = trimmed == "[Desktop Entry]";
@@ -107,7 +108,12 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &bytes, const Q
     }
     if (!found)
         return std::nullopt;
-    entry.name = entry.name.trimmed();
+    // A name is one line: line breaks and tabs written as escapes are spaces.
+    for (QChar &c : entry.name) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    entry.name = entry.name.simplified();
     return entry;
 }
 

@@ -9,13 +9,19 @@
 // application entry and whether it is one.
 struct DesktopEntry {
     QString type;
-    // `Name`, in the user's language where the file has it.
+    // `Name`, in the user's language where the file has it, on one line.
     QString name;
     // `Icon`: a theme name or a picture file's path.
     QString icon;
     bool hidden = false;
 
     bool isApplication() const { return type == u"Application" && !hidden && !name.isEmpty(); }
+
+    // Named as a desktop file is, whatever the letters' case.
+    static bool isDesktopFile(const QString &path)
+    {
+        return path.endsWith(u".desktop", Qt::CaseInsensitive);
+    }
 
     // The largest desktop file read; anything larger is not an entry.
     static constexpr qint64 maximumSize = 1 << 20;

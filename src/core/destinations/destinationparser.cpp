@@ -154,7 +154,7 @@ std::optional<VantleCandidate> DestinationParser::candidate(const QUrl &url) con
     const QString extension = pathExtension(lastComponent).toLower();
     // A desktop file of an application stands for the application: it opens
     // by launching the entry, under the entry's own name.
-    if (extension == u"desktop" && exists && !isFolder) {
+    if (DesktopEntry::isDesktopFile(lastComponent) && exists && !isFolder) {
         if (const std::optional<DesktopEntry> entry =
                 DesktopEntry::read(path, DesktopEntry::messagesLocale());
             entry && entry->isApplication())

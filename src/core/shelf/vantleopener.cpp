@@ -1,5 +1,6 @@
 #include "core/shelf/vantleopener.h"
 
+#include "core/destinations/desktopentry.h"
 #include "core/destinations/destinationparser.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/workspace.h"
@@ -25,7 +26,7 @@ void VantleOpener::open(const Vantle &vantle, bool keepVisible)
         return;
     }
     if (vantle.kind == VantleKind::App && url->isLocalFile() &&
-        url->toLocalFile().endsWith(u".desktop")) {
+        DesktopEntry::isDesktopFile(url->toLocalFile())) {
         if (!m_workspace.launch(url->toLocalFile())) {
             m_dialogs.showError(
                 u"“" + TextUnits::boundedPrefix(vantle.name) + u"” couldn’t be started",

@@ -1,5 +1,7 @@
 #include "platform/linux/gioworkspace.h"
 
+#include "core/destinations/desktopentry.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -7,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -49,21 +53,53 @@ bool GioWorkspace::open(const QUrl &url, const QString &applicationPath)
 
 bool GioWorkspace::launch(const QString &desktopFile)
 {
-    // An entry runs its Exec line: only one written by this user or by the
-    // system is started, as a file manager trusts launchers.
-    const QByteArray path = QFile::encodeName(desktopFile);
+    // An entry runs its Exec line: it is started only when the desktop would
+    // start it too (an installed application, in an applications folder, or a
+    // launcher this user marked executable), and never when another user
+    // could have written it. The file checked is the file read.
+    const QString canonical = QFileInfo(desktopFile).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(canonical).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
     struct stat status {};
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         (status.st_uid != ::getuid() && status.st_uid != 0) ||
-        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 || status.st_size > DesktopEntry::maximumSize)
         return false;
-    GDesktopAppInfo *info = g_desktop_app_info_new_from_filename(path.constData());
-    if (!info)
+    if ((status.st_mode & S_IXUSR) == 0 && !isInstalled(canonical))
         return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return false;
+    const QByteArray bytes = file.read(DesktopEntry::maximumSize);
+
+    GKeyFile *keys = g_key_file_new();
     GError *error = nullptr;
+    GDesktopAppInfo *info = nullptr;
+    if (g_key_file_load_from_data(keys, bytes.constData(), gsize(bytes.size()), G_KEY_FILE_NONE,
+                                  &error))
+        info = g_desktop_app_info_new_from_keyfile(keys);
+    g_key_file_unref(keys);
+    if (!info)
+        return finish(false, error);
     const gboolean launched = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
     g_object_unref(info);
     return finish(launched, error);
+}
+
+bool GioWorkspace::isInstalled(const QString &canonicalPath)
+{
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QString applications = QFileInfo(folder).canonicalFilePath();
+        if (!applications.isEmpty() && canonicalPath.startsWith(applications + u'/'))
+            return true;
+    }
+    return false;
 }
 
 void GioWorkspace::reveal(const QUrl &item)

@@ -14,4 +14,8 @@ public:
     // Asks org.freedesktop.FileManager1 on the session bus without waiting for
     // it; the folder opens instead when no file manager (or no bus) is there.
     void reveal(const QUrl &item) override;
+
+private:
+    // The file is in one of the XDG applications folders.
+    static bool isInstalled(const QString &canonicalPath);
 };

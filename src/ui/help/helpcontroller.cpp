@@ -3,7 +3,6 @@
 #include "core/shortcuts/keyboardshortcut.h"
 #include "core/store/preferences.h"
 #include "ui/settings/settingsform.h"
-#include "ui/shelf/shelfaccessibility.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,7 +38,6 @@ HelpController::HelpController(const Preferences &preferences, QWidget *parent)
     , m_preferences(preferences)
     , m_grid(new QGridLayout)
 {
-    ShelfAccessibility::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(cardSize);
     setWindowTitle(u"Dodazev Help"_s);

@@ -10,7 +10,6 @@
 #include "ui/settings/searchtab.h"
 #include "ui/settings/settingstabscontroller.h"
 #include "ui/settings/shortcutstab.h"
-#include "ui/shelf/shelfaccessibility.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -51,7 +50,6 @@ PreferencesController::PreferencesController(Services services, QWidget *parent)
     , m_services(services)
     , m_tabs(new DodazevSettingsTabsController)
 {
-    ShelfAccessibility::install();
     // The taskbar and the window switcher name the window, not its tab.
     setWindowTitle(u"Dodazev Settings"_s);
     auto *layout = new QVBoxLayout(this);

@@ -21,6 +21,12 @@ void withDisabledText(QPalette &palette, const QColor &text)
         palette.setColor(QPalette::Disabled, role, text);
 }
 
+std::optional<AppearanceChoice> &applied()
+{
+    static std::optional<AppearanceChoice> choice;
+    return choice;
+}
+
 std::optional<QPalette> &desktop()
 {
     static std::optional<QPalette> palette;
@@ -82,13 +88,13 @@ void apply(AppearanceChoice choice)
     if (!application)
         return;
     // Every widget hears of a new palette: only when the choice changes.
-    static std::optional<AppearanceChoice> applied;
-    if (applied == choice)
+    if (applied() == choice)
         return;
-    if (!desktop())
+    // Leaving the desktop's look: what it is now is what the tray shows.
+    if (!applied() || applied() == AppearanceChoice::System)
         desktop() = QGuiApplication::palette();
     ContrastStyle::install();
-    applied = choice;
+    applied() = choice;
     switch (choice) {
     case AppearanceChoice::System:
         // An empty palette gives the desktop's own back.
@@ -101,6 +107,10 @@ void apply(AppearanceChoice choice)
 
 QPalette desktopPalette()
 {
+    // In the desktop's look the application's palette is the desktop's own,
+    // and follows it when the desktop's theme changes.
+    if (!applied() || applied() == AppearanceChoice::System)
+        return QGuiApplication::palette();
     return desktop().value_or(QGuiApplication::palette());
 }
 

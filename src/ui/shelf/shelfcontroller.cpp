@@ -166,6 +166,7 @@ void ShelfController::afterContentChange()
     updateWindowSizeIfNeeded();
     m_panel->layoutPanes();
     updateLayout();
+    PaintedListAccessible::rowsChanged(m_collection);
     // The first match, selected for the typing, in the geometry just made.
     if (const std::optional<qsizetype> index = m_content.keyboardIndex()) {
         m_collection->setSelection(index);

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 ShelfKeyMonitor::ShelfKeyMonitor(const ShelfWindow &window, const ShelfContent &content,
                                  QObject *parent)
@@ -48,9 +49,15 @@ bool ShelfKeyMonitor::eventFilter(QObject *watched, QEvent *event)
         Q_EMIT menuKeyPressed();
         return true;
     }
-    // Each key press reaches the filter once, for the widget it is sent to.
-    return event->type() == QEvent::KeyPress &&
-           handle(*static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event));
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // A key the focused widget leaves goes on to its parents: it is taken
+    // once, for the focused widget (or for the widget it was sent to, while Qt
+    // has no focus widget in the window).
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != watched)
+        return false;
+    return handle(*static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event));
 }
 
 bool ShelfKeyMonitor::handle(QWidget &receiver, const QKeyEvent &event)
@@ -125,6 +132,10 @@ bool ShelfKeyMonitor::isText(const QKeyEvent &event)
 
 bool ShelfKeyMonitor::sendToFilter(const QKeyEvent &event)
 {
+    // A copy the field leaves (were it ever read-only) is not sent again.
+    if (m_forwarding)
+        return false;
+    const QScopedValueRollback forwarding(m_forwarding, true);
     QLineEdit *filter = m_window.filterField();
     filter->setFocus(Qt::ShortcutFocusReason);
     // Typed after whatever the field holds, not over a selection made when

@@ -47,4 +47,5 @@ private:
     const ShelfWindow &m_window;
     const ShelfContent &m_content;
     bool m_installed = false;
+    bool m_forwarding = false;
 };

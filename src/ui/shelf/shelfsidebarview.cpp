@@ -47,11 +47,13 @@ void ShelfSidebarView::setEntries(QList<SidebarEntry> entries, std::optional<qsi
             m_readRows << row;
     }
     m_selected = current;
+    m_current = current;
     m_tinted = current;
     m_palette = palette;
     m_secondary = secondary;
     updateScrollBars();
     viewport()->update();
+    PaintedListAccessible::rowsChanged(this);
 }
 
 QRect ShelfSidebarView::rowRect(qsizetype row) const
@@ -130,7 +132,7 @@ void ShelfSidebarView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !row ||
         m_entries[*row].category == SidebarEntry::Category::Separator)
         return;
-    m_selected = row;
+    m_selected = m_current = row;
     viewport()->update();
     announceSelection();
     Q_EMIT rowChosen(*row);
@@ -144,8 +146,10 @@ void ShelfSidebarView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_selected)
+        if (m_selected) {
+            m_current = m_selected;
             Q_EMIT rowChosen(*m_selected);
+        }
         break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
@@ -219,6 +223,9 @@ void ShelfSidebarView::focusInEvent(QFocusEvent *event)
 void ShelfSidebarView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // A row the arrows reached but nobody chose is not the selection.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_selected = m_current;
     viewport()->update();
 }
 

@@ -54,6 +54,8 @@ private:
     QList<double> m_tops;
     double m_height = 0;
     std::optional<qsizetype> m_selected;
+    // The row of the filter shown: chosen, or current when the rows were built.
+    std::optional<qsizetype> m_current;
     std::optional<qsizetype> m_tinted;
     Palette m_palette;
     QColor m_secondary;

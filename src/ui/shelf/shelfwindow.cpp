@@ -8,7 +8,6 @@
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/palette.h"
-#include "ui/shelf/shelfaccessibility.h"
 #include "ui/shelf/shelfdragview.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
@@ -44,7 +43,6 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
     , m_preferences(preferences)
     , m_windows(windows)
 {
-    ShelfAccessibility::install();
     setObjectName(QStringLiteral("shelf"));
     setWindowTitle(QStringLiteral("Dodazev"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -10,7 +10,7 @@
 // What a screen reader learns of a widget that paints its rows itself (the
 // shelf's tiles, the sidebar): a list of items, each named in words, with the
 // selected one marked. The widget tells of a new selection with
-// `selectionChanged`.
+// `selectionChanged`, and of new rows with `rowsChanged`.
 class PaintedListAccessible : public QAccessibleWidget {
 public:
     struct Rows {
@@ -35,6 +35,8 @@ public:
 
     // Announces the row now selected (and focused, when the widget holds the keys).
     static void selectionChanged(QWidget *widget, std::optional<int> row);
+    // Announces rows named anew, added or gone.
+    static void rowsChanged(QWidget *widget);
 
 private:
     Rows m_rows;

@@ -1,12 +1,11 @@
 #include "ui/tray/trayicon.h"
 
+#include "platform/linux/statusnotifierhost.h"
 #include "ui/icons/symbolcatalog.h"
 #include "ui/shelf/appearance.h"
 #include "ui/tray/menubaricon.h"
 
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -40,15 +39,6 @@ QString symbolicName(MenuIconChoice icon, bool filled)
     return QStringLiteral("insert-link-symbolic");
 }
 
-// A StatusNotifierItem host draws the icon by its name; without one, the
-// icon is a picture on an XEmbed tray.
-bool hostDrawsByName()
-{
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() &&
-           bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
-}
-
 } // namespace
 
 TrayIcon::TrayIcon(QObject *parent)
@@ -77,10 +67,10 @@ void TrayIcon::update(bool visible, MenuIconChoice choice, bool filled)
                 });
     }
     // The panel's colours are the desktop's, whatever look the program's own
-    // windows take: a symbolic icon the host recolours, else a template drawn
-    // in the text colour of the desktop's palette.
+    // windows take: a symbolic icon a StatusNotifierItem host recolours, else
+    // (an XEmbed tray) a template drawn in the desktop palette's text colour.
     const QString name = symbolicName(choice, filled);
-    const bool byName = hostDrawsByName() && QIcon::hasThemeIcon(name);
+    const bool byName = StatusNotifierHost::isPresent() && QIcon::hasThemeIcon(name);
     const Look look{choice, filled,
                     byName ? QColor() : Appearance::desktopPalette().color(QPalette::WindowText),
                     qApp->devicePixelRatio(), byName};

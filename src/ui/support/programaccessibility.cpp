@@ -1,11 +1,11 @@
-#include "ui/shelf/shelfaccessibility.h"
+#include "ui/support/programaccessibility.h"
 
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
 
 #include <QAccessibleWidget>
 
-namespace ShelfAccessibility {
+namespace ProgramAccessibility {
 
 namespace {
 
@@ -34,4 +34,4 @@ void install()
     QAccessible::installFactory(create);
 }
 
-} // namespace ShelfAccessibility
+} // namespace ProgramAccessibility
