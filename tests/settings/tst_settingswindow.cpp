@@ -50,6 +50,7 @@ private Q_SLOTS:
     void savedFrameOffScreenComesBack();
     void keysOfATabbedWindow_data();
     void keysOfATabbedWindow();
+    void closingGivesTheKeysBack();
 };
 
 void TestSettingsWindow::defaultLabels()
@@ -394,6 +395,23 @@ void TestSettingsWindow::keysOfATabbedWindow()
     QVERIFY(f.controller.isVisible());
     QCOMPARE(f.controller.tabs().currentIndex(), to);
     QCOMPARE(popup->currentIndex(), value);
+    // The keys go on in the tab shown.
+    QVERIFY(f.controller.tabs().page(to)->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestSettingsWindow::closingGivesTheKeysBack()
+{
+    SettingsFixture f;
+    QWidget shelf;
+    shelf.setGeometry(100, 100, 300, 200);
+    shelf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shelf));
+    f.controller.showOver(&shelf);
+    QTRY_COMPARE(QApplication::activeWindow(), &f.controller);
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.controller.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&shelf));
 }
 
 int main(int argc, char **argv)

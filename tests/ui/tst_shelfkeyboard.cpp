@@ -86,6 +86,25 @@ private Q_SLOTS:
         QCOMPARE(shelf.filterField()->cursorPosition(), 3);
     }
 
+    // Shown again, the shelf's filter is empty and looks it: no clear button.
+    void reopenedFilterHasNoClearButton()
+    {
+        Fixture f;
+        f.addWebsites(3);
+        ShelfController &shelf = f.make();
+        f.show();
+        QTest::keyClicks(shelf.filterField(), u"site"_s);
+        QToolButton *clear = shelf.filterField()->findChild<QToolButton *>();
+        QVERIFY(clear);
+        QTRY_COMPARE(clear->property("opacity").toReal(), 1.0);
+        f.key(Qt::Key_Escape);
+        QVERIFY(!shelf.isShown());
+        f.show();
+        QCOMPARE(shelf.filterField()->text(), QString());
+        QTRY_COMPARE(clear->property("opacity").toReal(), 0.0);
+        QCOMPARE(shelf.content().displayedCount(), 3);
+    }
+
     void typingReachesTheFilterFromAnywhere_data()
     {
         QTest::addColumn<int>("tabs"); // Tab presses from the filter before typing

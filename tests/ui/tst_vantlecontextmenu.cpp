@@ -1,4 +1,5 @@
 #include "fakes/shelfservicesfixture.h"
+#include "ui/menus/menucommand.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/shelf/tagchooser.h"
 #include "ui/shelf/vantlecollectionview.h"
@@ -40,7 +41,7 @@ struct Fixture : ShelfServicesFixture {
         for (qsizetype i = 0; i < titles.size(); ++i) {
             QAction *found = nullptr;
             for (QAction *action : level->actions()) {
-                if (action->text().replace(u"&&"_s, u"&"_s) == titles[i])
+                if (withoutMnemonic(action->text()) == titles[i])
                     found = action;
             }
             QVERIFY2(found, qPrintable(u"no item "_s + titles[i]));
@@ -58,7 +59,7 @@ QStringList titles(const QMenu &menu)
 {
     QStringList result;
     for (const QAction *action : menu.actions())
-        result << (action->isSeparator() ? u"-"_s : action->text());
+        result << (action->isSeparator() ? u"-"_s : withoutMnemonic(action->text()));
     return result;
 }
 
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void secondaryClickAndMenuKeyOpenIt_data();
     void secondaryClickAndMenuKeyOpenIt();
     void otherTagFindsAnyTagByItsWords();
+    void everyItemHasALetterOfItsOwn();
 };
 
 void TestVantleContextMenu::deleteAsksFirst_data()
@@ -114,6 +116,45 @@ void TestVantleContextMenu::togglesGoThroughTheStore()
     QCOMPARE(f.current(vantle.id)->favorite, std::optional<bool>(false));
 }
 
+void TestVantleContextMenu::everyItemHasALetterOfItsOwn()
+{
+    Fixture f;
+    Vantle vantle = f.add(u"https://a.example"_s, VantleKind::Web);
+    vantle.tags = {u"R&D"_s, u"Reading"_s, u"Research"_s};
+    f.store.update(vantle);
+    const std::unique_ptr<QMenu> menu(f.menus.menu(*f.current(vantle.id), nullptr));
+    QList<const QMenu *> levels{menu.get()};
+    while (!levels.isEmpty()) {
+        const QMenu *level = levels.takeFirst();
+        QSet<QChar> letters;
+        for (const QAction *action : level->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu())
+                levels << action->menu();
+            // The letter after a single "&", an escaped "&&" not counting.
+            const QString title = action->text();
+            QChar letter;
+            for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+                if (title[i] != u'&')
+                    continue;
+                if (title[i + 1] == u'&') {
+                    ++i;
+                    continue;
+                }
+                letter = title[i + 1].toLower();
+                break;
+            }
+            QVERIFY2(!letter.isNull() && !letters.contains(letter), qPrintable(title));
+            letters.insert(letter);
+        }
+    }
+    // A tag's own "&" is shown as it is.
+    QVERIFY(titles(*menu).contains(u"Tags"_s));
+    f.trigger(*f.current(vantle.id), u"Tags/R&D"_s);
+    QCOMPARE(f.current(vantle.id)->tags, (QStringList{u"Reading"_s, u"Research"_s}));
+}
+
 void TestVantleContextMenu::aVanishedVantleIsLeftAlone()
 {
     Fixture f;
@@ -122,8 +163,8 @@ void TestVantleContextMenu::aVanishedVantleIsLeftAlone()
     QSignalSpy opened(&f.menus, &VantleContextMenu::openRequested);
     f.store.deleteVantle(vantle.id);
     for (QAction *action : menu->actions()) {
-        if (action->text() == u"Open"_s || action->text() == u"Add to Favorites"_s ||
-            action->text() == u"Delete Vantle"_s)
+        const QString title = withoutMnemonic(action->text());
+        if (title == u"Open"_s || title == u"Add to Favorites"_s || title == u"Delete Vantle"_s)
             action->trigger();
     }
     QCOMPARE(opened.size(), 0);

@@ -12,6 +12,7 @@
 #include "ui/settings/shortcutstab.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -126,6 +127,25 @@ void PreferencesController::addKeys()
 void PreferencesController::tabSelected(qsizetype)
 {
     QTimer::singleShot(0, this, &PreferencesController::fitSelectedTab);
+    focusFirstControl();
+}
+
+void PreferencesController::focusFirstControl()
+{
+    // The keys start in the tab shown, at its first control.
+    QWidget *page = m_tabs->page(m_tabs->currentIndex());
+    if (!page)
+        return;
+    for (QWidget *widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (!page->isAncestorOf(widget))
+            break;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(page) &&
+            widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PreferencesController::fitSelectedTab()
@@ -169,6 +189,12 @@ void PreferencesController::hideEvent(QHideEvent *event)
 {
     saveFrame();
     QWidget::hideEvent(event);
+    // The window it was opened over takes the keys back, as it had them.
+    if (m_parentWindow && m_parentWindow->isVisible() && !event->spontaneous()) {
+        m_parentWindow->activateWindow();
+        if (QWindow *handle = m_parentWindow->windowHandle())
+            handle->requestActivate();
+    }
 }
 
 void PreferencesController::keepOnScreen()
@@ -212,6 +238,8 @@ void PreferencesController::showOver(QWidget *over)
     raise();
     activateWindow();
     sync();
+    if (!focusWidget())
+        focusFirstControl();
 }
 
 void PreferencesController::sync()

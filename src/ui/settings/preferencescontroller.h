@@ -73,6 +73,7 @@ private:
     void buildUI();
     void addKeys();
     void tabSelected(qsizetype index);
+    void focusFirstControl();
     void fitSelectedTab();
     void restoreFrame();
     void keepOnScreen();

@@ -7,6 +7,7 @@
 #include "core/store/preferences.h"
 #include "platform/windowsystem.h"
 #include "ui/icons/iconsource.h"
+#include "ui/menus/mnemonics.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfdragview.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -233,7 +235,9 @@ void ShelfController::toggleShelf()
         return;
     }
     {
-        const QSignalBlocker blocker(m_search);
+        // The field hears of it (its clear button goes); the items are
+        // built once, below.
+        const QScopedValueRollback clearing(m_clearingFilter, true);
         m_search->clear();
     }
     m_content.clearKeyboardSelection();
@@ -353,6 +357,8 @@ void ShelfController::moveKeyboard(int dx, int dy)
 
 void ShelfController::filterChanged()
 {
+    if (m_clearingFilter)
+        return;
     m_content.rebuildItems(m_search->text());
     afterContentChange();
 }
@@ -381,6 +387,7 @@ void ShelfController::showMore()
     menu.addAction(QStringLiteral("Paste Vantle from Clipboard"), this,
                    &ShelfController::pasteRequested);
     menu.addAction(QStringLiteral("Settings…"), this, &ShelfController::settingsRequested);
+    Mnemonics::assign(menu);
     menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 

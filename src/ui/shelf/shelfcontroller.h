@@ -142,6 +142,7 @@ private:
     Services m_services;
     Options m_options;
     bool m_rebuildPending = false;
+    bool m_clearingFilter = false;
     ShelfContent m_content;
     VantleOpener m_opener;
     VantleContextMenu m_menu;

@@ -5,6 +5,7 @@
 #include "core/ports/workspace.h"
 #include "core/store/librarystore.h"
 #include "core/support/textunits.h"
+#include "ui/menus/mnemonics.h"
 #include "ui/shelf/tagchooser.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,7 @@ QMenu *VantleContextMenu::menu(const Vantle &vantle, QWidget *parent)
     const qsizetype mostTags =
         std::max<qsizetype>(screen ? screen->availableGeometry().height() / row - 4 : 30, 8);
     fill(*menu, vantle.id, VantleMenu::entries(vantle, m_store.items(), local, mostTags));
+    Mnemonics::assign(*menu);
     return menu;
 }
 

@@ -5,7 +5,8 @@
 // The desktop's widget style with controls that can be told apart from their
 // background: the square of a check box and the ring of a radio button are
 // drawn with a border of at least 3:1 contrast against the window, light or
-// dark (Fusion draws them barely darker than the window).
+// dark (Fusion draws them barely darker than the window); and the keyboard
+// focus, where the style asks for a focus frame, as a solid ring.
 class ContrastStyle : public QProxyStyle {
     Q_OBJECT
 
