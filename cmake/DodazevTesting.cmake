@@ -53,8 +53,10 @@ function(dodazev_add_browser_test name)
     _dodazev_test_executable(${name} ${ARGN})
     add_test(NAME ${name}
         COMMAND "${PROJECT_SOURCE_DIR}/tests/run-in-browser-desktop" $<TARGET_FILE:${name}>)
+    # One such desktop at a time: each is a whole session with browsers.
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "LC_ALL=C.UTF-8"
         LABELS "x11;browsers"
+        RESOURCE_LOCK browser-desktop
         TIMEOUT 300)
 endfunction()
