@@ -71,6 +71,7 @@ private Q_SLOTS:
     void mergedAtStart();
     void arrivingWhileRunning();
     void unreadableCopiesStay();
+    void unreadableCopyOfAChosenFileIsTold();
     void nameTakenInMergedFolder();
     void copyWithNothingNewIsNotWritten();
     void copyThatCannotBeMovedAsideIsToldOnce();
@@ -237,6 +238,34 @@ void TestConflictCopies::unreadableCopiesStay()
     QCOMPARE(f.names(), (QStringList{u"A"_s, u"B"_s}));
     QVERIFY(QFileInfo::exists(f.merged(broken)));
     QVERIFY(QFileInfo::exists(f.inFolder(notALibrary)));
+}
+
+void TestConflictCopies::unreadableCopyOfAChosenFileIsTold()
+{
+    // A data file of another name, chosen with "Use Existing…": its copies
+    // are named after it, and a damaged one is told as for the default file.
+    Fixture f;
+    f.start();
+    const QString chosen = f.dir.filePath(u"Cloud/Library.json"_s);
+    LibraryFiles::write(chosen, f.library({f.a}, 0));
+    QCOMPARE(f.store->useExistingDataFile(chosen), std::nullopt);
+    f.store->flush();
+    QCOMPARE(f.alerts().size(), 0);
+
+    const QString broken = u"Library.sync-conflict-20261217-101530-ABCDEF7.json"_s;
+    QFile file(f.dir.filePath(u"Cloud/"_s + broken));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"half\": ");
+    file.close();
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(f.alerts().size(), 1);
+    QVERIFY2(f.alerts().first().contains(broken), qPrintable(f.alerts().first()));
+    // Once.
+    f.store->poll();
+    f.store->flush();
+    QCOMPARE(f.alerts().size(), 1);
+    QVERIFY(file.exists());
 }
 
 void TestConflictCopies::nameTakenInMergedFolder()
