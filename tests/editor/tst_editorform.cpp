@@ -59,6 +59,7 @@ private Q_SLOTS:
     void folderOption_data();
     void folderOption();
     void typingADestination();
+    void folderOptionNeverForMany();
     void nameFollowsTheTypedDestination_data();
     void nameFollowsTheTypedDestination();
     void anEditedVantleKeepsItsName();
@@ -202,6 +203,18 @@ void TestEditorForm::typingADestination()
     QVERIFY(form.candidates().isEmpty());
     QCOMPARE(titles(form), QStringList{u"Default app"_s});
     QVERIFY(!form.terminalEnabled());
+}
+
+void TestEditorForm::folderOptionNeverForMany()
+{
+    // Folders only, but many at once: no single folder for a terminal.
+    Fixture f;
+    QDir(f.dir.path()).mkpath(u"Other"_s);
+    EditorForm form = f.form({f.candidate(f.folder()), f.candidate(f.dir.filePath(u"Other"_s))});
+    QVERIFY(form.isBatch());
+    QVERIFY(!form.terminalEnabled());
+    form.setTerminalOn(true);
+    QVERIFY(!form.terminalOn());
 }
 
 void TestEditorForm::nameFollowsTheTypedDestination_data()

@@ -140,6 +140,7 @@ void TestVantleJson::escapesAtEveryPlaceOfALongText_data()
     QTest::newRow("unit separator") << u"\x1f"_s << "\\u001f"_ba;
     QTest::newRow("delete is written as it is") << u"\x7f"_s << "\x7f"_ba;
     QTest::newRow("space is written as it is") << u" "_s << " "_ba;
+    QTest::newRow("U+0080, the first past the run") << u"\u0080"_s << "\xC2\x80"_ba;
     QTest::newRow("two-byte character") << u"é"_s << "\xC3\xA9"_ba;
     QTest::newRow("emoji") << u"😀"_s << "\xF0\x9F\x98\x80"_ba;
 }

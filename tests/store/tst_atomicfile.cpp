@@ -28,6 +28,8 @@ private Q_SLOTS:
     void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
     void producerThatThrowsLeavesNothingBehind();
+    void readingStopsAtItsBound_data();
+    void readingStopsAtItsBound();
 };
 
 void TestAtomicFile::piecesBecomeTheFile_data()
@@ -47,6 +49,10 @@ void TestAtomicFile::piecesBecomeTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Dodazev.json"_s);
     QVERIFY(AtomicFile::write(path, "old contents") == std::nullopt);
+    // A new file is readable by all, whatever the process's umask.
+    struct stat created {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &created), 0);
+    QCOMPARE(created.st_mode & 07777, mode_t(0644));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
 
     QList<bool> taken;
@@ -152,6 +158,27 @@ void TestAtomicFile::producerThatThrowsLeavesNothingBehind()
     QVERIFY(thrown);
     QCOMPARE(LibraryFiles::bytes(path), "old contents"_ba);
     QCOMPARE(LibraryFiles::folderFiles(dir.path()), QStringList{u"Dodazev.json"_s});
+}
+
+void TestAtomicFile::readingStopsAtItsBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the bound") << qint64(1000) << true;
+    QTest::newRow("one byte past it") << qint64(1001) << false;
+}
+
+void TestAtomicFile::readingStopsAtItsBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Dodazev.json"_s);
+    QVERIFY(AtomicFile::write(path, QByteArray(size, 'x')) == std::nullopt);
+    const AtomicFile::Contents contents = AtomicFile::read(path, 0, 1000);
+    QCOMPARE(contents.outcome == AtomicFile::Contents::Outcome::Read, read);
+    QCOMPARE(contents.bytes.size(), read ? size : 0);
+    QCOMPARE(contents.error.isEmpty(), read);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void arrivingWhileRunning();
     void unreadableCopiesStay();
     void unreadableCopyOfAChosenFileIsTold();
+    void onlyFilesAreCopies();
     void nameTakenInMergedFolder();
     void copyWithNothingNewIsNotWritten();
     void copyThatCannotBeMovedAsideIsToldOnce();
@@ -266,6 +267,25 @@ void TestConflictCopies::unreadableCopyOfAChosenFileIsTold()
     f.store->flush();
     QCOMPARE(f.alerts().size(), 1);
     QVERIFY(file.exists());
+}
+
+void TestConflictCopies::onlyFilesAreCopies()
+{
+    // A folder and a link named like copies are neither read nor moved.
+    Fixture f;
+    LibraryFiles::write(f.dataFile(), f.library({f.a}, 0));
+    const QString folder = u"Dodazev.sync-conflict-20261217-101530-AAAAAAA.json"_s;
+    const QString link = u"Dodazev.sync-conflict-20261217-101530-BBBBBBB.json"_s;
+    QVERIFY(QDir().mkpath(f.inFolder(folder)));
+    const QString elsewhere = f.dir.filePath(u"elsewhere.json"_s);
+    LibraryFiles::write(elsewhere, f.library({f.a, f.b}, 5));
+    QVERIFY(QFile::link(elsewhere, f.inFolder(link)));
+    f.start();
+    QCOMPARE(f.names(), QStringList{u"A"_s});
+    QCOMPARE(f.alerts(), QStringList());
+    QVERIFY(QFileInfo(f.inFolder(folder)).isDir());
+    QVERIFY(QFileInfo(f.inFolder(link)).isSymLink());
+    QVERIFY(!QFileInfo::exists(f.folder() + u"/Merged conflicts"_s));
 }
 
 void TestConflictCopies::nameTakenInMergedFolder()

@@ -399,16 +399,19 @@ void TestLibraryStore::byteOrderMarkIsSkipped()
 void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget_data()
 {
     QTest::addColumn<bool>("linkedFolder");
+    QTest::addColumn<bool>("chain"); // a link to a link to the file
 
-    QTest::newRow("link in the data folder") << false;
+    QTest::newRow("link in the data folder") << false << false;
     // The data folder is itself a link: "../.." in the file's link is read
     // from the folder's real place, as the system reads it.
-    QTest::newRow("relative link in a linked folder") << true;
+    QTest::newRow("relative link in a linked folder") << true << false;
+    QTest::newRow("a chain of links") << false << true;
 }
 
 void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
 {
     QFETCH(bool, linkedFolder);
+    QFETCH(bool, chain);
     Fixture f;
     // The data file is a link into a synchronised folder.
     const QString base = linkedFolder ? f.dir.filePath(u"elsewhere/x"_s) : f.dir.path();
@@ -420,6 +423,10 @@ void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
         QVERIFY(QDir().mkpath(QFileInfo(f.folder()).absolutePath()));
         QVERIFY(QFile::link(base + u"/a/b"_s, f.folder()));
         QVERIFY(QFile::link(u"../../sync/real.json"_s, f.defaultFile()));
+    } else if (chain) {
+        QVERIFY(QDir().mkpath(f.folder()));
+        QVERIFY(QFile::link(u"sync/real.json"_s, f.dir.filePath(u"hop.json"_s)));
+        QVERIFY(QFile::link(f.dir.filePath(u"hop.json"_s), f.defaultFile()));
     } else {
         QVERIFY(QDir().mkpath(f.folder()));
         QVERIFY(QFile::link(u"../../../sync/real.json"_s, f.defaultFile()));
@@ -429,6 +436,8 @@ void TestLibraryStore::symlinkedDataFileIsReplacedAtItsTarget()
     f.store->add({candidate(u"https://new.example"_s)}, {}, {}, std::nullopt, false);
     f.store->flush();
     QVERIFY(QFileInfo(f.defaultFile()).isSymLink());
+    if (chain)
+        QVERIFY(QFileInfo(f.dir.filePath(u"hop.json"_s)).isSymLink());
     QCOMPARE(Fixture::readFile(real).items.size(), 2);
     // No temporary file is left in either folder.
     QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
