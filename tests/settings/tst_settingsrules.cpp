@@ -163,6 +163,12 @@ void TestSettingsRules::linkOrder()
              (QStringList{u"a9"_s, u"a10"_s, u"b"_s, u"B"_s}));
     QCOMPARE(names(LinkOrder::byNameThenTarget({b, a10, bUpper, a9})),
              (QStringList{u"a9"_s, u"a10"_s, u"B"_s, u"b"_s}));
+    // By code point: U+FF61 comes before an emoji (U+1F600), which UTF-16
+    // writes with a surrogate (0xD83D) that sorts first.
+    const Vantle emoji = vantle(u"Same"_s, u"https://x.example/\U0001F600"_s);
+    const Vantle halfwidth = vantle(u"same"_s, u"https://x.example/\uFF61"_s);
+    QCOMPARE(names(LinkOrder::byNameThenTarget({emoji, halfwidth})),
+             (QStringList{u"same"_s, u"Same"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsRules)

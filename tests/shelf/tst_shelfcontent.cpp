@@ -115,6 +115,9 @@ void TestShelfContent::sidebar_data()
                                                 u"type:folder:0:Folders"_s, u"type:file:0:Files"_s,
                                                 u"type:email:0:Emails"_s,
                                                 u"type:app:0:App Links"_s};
+    // Equal in natural order: by their characters, whatever the hash order.
+    QTest::newRow("a and A") << QList<QStringList>{{u"a"_s}, {u"A"_s}} << false << true
+                             << QStringList{u"tag-divider:0:"_s, u"tag:A:0:A"_s, u"tag:a:0:a"_s};
     QTest::newRow("doubled slash and natural order")
         << QList<QStringList>{{u"Work//Research"_s}, {u"v10"_s}, {u"v9"_s}} << false << true
         << QStringList{u"tag-divider:0:"_s, u"tag:v9:0:v9"_s, u"tag:v10:0:v10"_s,
@@ -127,20 +130,25 @@ void TestShelfContent::sidebar()
     QFETCH(bool, showTypes);
     QFETCH(bool, showTags);
     QFETCH(QStringList, rows);
-    Fixture f;
-    f.preferences.setShowTypeFilters(showTypes);
-    f.preferences.setShowTags(showTags);
-    QList<Vantle> items;
-    for (const QStringList &t : tags)
-        items << make(u"v"_s, VantleKind::Web, t);
-    f.content.setItems(items);
-    f.content.rebuildSidebar();
-    const QList<SidebarEntry> &entries = f.content.sidebarEntries();
-    QCOMPARE(entries.first().id, u"all"_s);
-    QStringList actual;
-    for (const SidebarEntry &e : entries.sliced(4))
-        actual << e.id + u':' + QString::number(e.indent) + u':' + e.title;
-    QCOMPARE(actual, rows);
+    // Under hash seeds of their own: an order that followed the sets' would
+    // change from one to another.
+    for (int seed = 0; seed < 16; ++seed) {
+        QHashSeed::resetRandomGlobalSeed();
+        Fixture f;
+        f.preferences.setShowTypeFilters(showTypes);
+        f.preferences.setShowTags(showTags);
+        QList<Vantle> items;
+        for (const QStringList &t : tags)
+            items << make(u"v"_s, VantleKind::Web, t);
+        f.content.setItems(items);
+        f.content.rebuildSidebar();
+        const QList<SidebarEntry> &entries = f.content.sidebarEntries();
+        QCOMPARE(entries.first().id, u"all"_s);
+        QStringList actual;
+        for (const SidebarEntry &e : entries.sliced(4))
+            actual << e.id + u':' + QString::number(e.indent) + u':' + e.title;
+        QCOMPARE(actual, rows);
+    }
 }
 
 void TestShelfContent::filters_data()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void entries();
     void toggles();
     void moreTagsThanAScreenful();
+    void tagsEqualInNaturalOrderInAFixedOrder();
 };
 
 void TestVantleMenu::entries_data()
@@ -146,6 +147,26 @@ void TestVantleMenu::moreTagsThanAScreenful()
     QCOMPARE(tagItems.size(), 1);
     QVERIFY(tagItems[0].title.size() <= 61);
     QCOMPARE(tagItems[0].tag, longTag);
+}
+
+void TestVantleMenu::tagsEqualInNaturalOrderInAFixedOrder()
+{
+    // "a" and "A" by their characters, whatever the hash seed of the sets
+    // they are gathered in.
+    for (int seed = 0; seed < 16; ++seed) {
+        QHashSeed::resetRandomGlobalSeed();
+        const Vantle one = make(u"one"_s, {u"a"_s, u"b"_s});
+        const Vantle other = make(u"other"_s, {u"A"_s});
+        QCOMPARE(VantleMenu::allTags({one, other}), (QStringList{u"A"_s, u"a"_s, u"b"_s}));
+        QStringList menuTags;
+        for (const VantleMenu::Entry &entry : VantleMenu::entries(one, {one, other}, false, 30)) {
+            for (const VantleMenu::Entry &item : entry.submenu) {
+                if (item.action == VantleMenu::Action::ToggleTag)
+                    menuTags << item.tag;
+            }
+        }
+        QCOMPARE(menuTags, (QStringList{u"A"_s, u"a"_s, u"b"_s}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVantleMenu)

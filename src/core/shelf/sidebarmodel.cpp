@@ -56,8 +56,13 @@ QStringList SidebarModel::sortedPaths(const QSet<QString> &tags)
     keyed.reserve(size_t(paths.size()));
     for (const QString &path : std::as_const(paths))
         keyed.emplace_back(NaturalOrder::sortKey(path), &path);
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    // Paths equal in natural order ("a", "A") by their characters: the order
+    // is the same whatever the hash order of the set.
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (const int order = a.first.compare(b.first); order != 0)
+            return order < 0;
+        return *a.second < *b.second;
+    });
     QStringList sorted;
     sorted.reserve(qsizetype(keyed.size()));
     for (const auto &[key, path] : keyed)

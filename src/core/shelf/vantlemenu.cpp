@@ -26,7 +26,7 @@ QStringList VantleMenu::allTags(const QList<Vantle> &library)
             distinct.insert(tag);
     }
     QStringList tags(distinct.cbegin(), distinct.cend());
-    std::sort(tags.begin(), tags.end(), NaturalOrder::less);
+    std::sort(tags.begin(), tags.end(), NaturalOrder::lessThenExact);
     return tags;
 }
 
@@ -65,7 +65,7 @@ QList<VantleMenu::Entry> VantleMenu::entries(const Vantle &vantle, const QList<V
             chosen.insert(*others[i].second);
         tags = QStringList(chosen.cbegin(), chosen.cend());
     }
-    std::sort(tags.begin(), tags.end(), NaturalOrder::less);
+    std::sort(tags.begin(), tags.end(), NaturalOrder::lessThenExact);
     QList<Entry> tagItems;
     for (const QString &tag : std::as_const(tags))
         tagItems.append({.action = Action::ToggleTag,

@@ -35,6 +35,13 @@ bool less(const QString &a, const QString &b)
     return compare(a, b) < 0;
 }
 
+bool lessThenExact(const QString &a, const QString &b)
+{
+    if (const int order = compare(a, b); order != 0)
+        return order < 0;
+    return a < b;
+}
+
 } // namespace NaturalOrder
 
 QCollatorSortKey NaturalOrder::sortKey(const QString &text)

@@ -9,6 +9,9 @@ namespace NaturalOrder {
 
 bool less(const QString &a, const QString &b);
 int compare(const QString &a, const QString &b);
+// Natural order, and texts equal in it ("a", "A") by their characters: the
+// same order whatever order, or hash iteration, they came in.
+bool lessThenExact(const QString &a, const QString &b);
 
 // A key that compares like `compare`; worth making once per text when the
 // same texts are sorted again and again.
