@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the program's menus ask of the application, whichever menu the item
 // is in: the main menu's items and the tray's quick menu carry the same
 // commands under the same titles. An "&" marks the letter that, with Alt,
@@ -30,6 +32,19 @@ inline QString menuTitle(MenuCommand command)
     case MenuCommand::LaunchAtLogin: return QStringLiteral("Start at &Login");
     }
     return {};
+}
+
+// The letter a title's single "&" marks, in lower case ("&&" is an "&").
+inline std::optional<QChar> mnemonic(const QString &title)
+{
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title[i] != u'&')
+            continue;
+        if (title[i + 1] != u'&')
+            return title[i + 1].toLower();
+        ++i;
+    }
+    return std::nullopt;
 }
 
 // A title as it reads, without its mnemonic marks ("&&" is one "&").

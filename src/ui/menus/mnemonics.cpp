@@ -1,5 +1,7 @@
 #include "ui/menus/mnemonics.h"
 
+#include "ui/menus/menucommand.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QSet>
@@ -7,19 +9,6 @@
 namespace Mnemonics {
 
 namespace {
-
-// The letter a title marks already, if any.
-std::optional<QChar> marked(const QString &title)
-{
-    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
-        if (title[i] != u'&')
-            continue;
-        if (title[i + 1] != u'&')
-            return title[i + 1].toLower();
-        ++i; // an escaped "&"
-    }
-    return std::nullopt;
-}
 
 // Where to put the mark in a title without one; -1 when no letter is free.
 qsizetype freeLetter(const QString &title, const QSet<QChar> &used)
@@ -51,7 +40,7 @@ void assign(QMenu &menu)
     QSet<QChar> used;
     const QList<QAction *> actions = menu.actions();
     for (const QAction *action : actions) {
-        if (const std::optional<QChar> letter = marked(action->text()))
+        if (const std::optional<QChar> letter = mnemonic(action->text()))
             used.insert(*letter);
     }
     for (QAction *action : actions) {
@@ -60,7 +49,7 @@ void assign(QMenu &menu)
         if (QMenu *submenu = action->menu())
             assign(*submenu);
         QString title = action->text();
-        if (marked(title))
+        if (mnemonic(title))
             continue;
         const qsizetype at = freeLetter(title, used);
         if (at < 0)

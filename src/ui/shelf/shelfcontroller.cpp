@@ -7,7 +7,7 @@
 #include "core/store/preferences.h"
 #include "platform/windowsystem.h"
 #include "ui/icons/iconsource.h"
-#include "ui/menus/mnemonics.h"
+#include "ui/menus/menucommand.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfdragview.h"
@@ -114,21 +114,6 @@ void ShelfController::connectWindow()
     });
 }
 
-PaneBackdropView *ShelfController::backdrop(PaneKind kind) const
-{
-    return m_panel->backdrop(kind);
-}
-
-bool ShelfController::isShown() const
-{
-    return m_panel->isVisible();
-}
-
-bool ShelfController::isKey() const
-{
-    return m_panel->holdsKeyboardFocus();
-}
-
 void ShelfController::rebuild()
 {
     if (!m_options.rebuildWhenIdle || m_panel->isVisible()) {
@@ -176,11 +161,6 @@ void ShelfController::afterContentChange()
     }
 }
 
-ShelfGeometry ShelfController::geometry(double width)
-{
-    return m_layout.geometry(width);
-}
-
 void ShelfController::updateLayout()
 {
     m_effectiveMatrixIconSize = m_services.preferences.matrixIconSize();
@@ -191,7 +171,7 @@ void ShelfController::updateLayout()
 
 void ShelfController::updateWindowSizeIfNeeded()
 {
-    m_frame->followContent([this](double width) { return geometry(width).size.height(); });
+    m_frame->followContent([this](double width) { return m_layout.geometry(width).size.height(); });
 }
 
 QScreen *ShelfController::preferredScreen() const
@@ -384,10 +364,9 @@ void ShelfController::toggleSidebar()
 void ShelfController::showMore()
 {
     QMenu menu(m_panel.get());
-    menu.addAction(QStringLiteral("Paste Vantle from Clipboard"), this,
-                   &ShelfController::pasteRequested);
-    menu.addAction(QStringLiteral("Settings…"), this, &ShelfController::settingsRequested);
-    Mnemonics::assign(menu);
+    // The main menu's titles, letters included.
+    menu.addAction(menuTitle(MenuCommand::PasteVantle), this, &ShelfController::pasteRequested);
+    menu.addAction(menuTitle(MenuCommand::Settings), this, &ShelfController::settingsRequested);
     menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 

@@ -65,9 +65,9 @@ public:
     ~ShelfController() override;
 
     QWidget *window() const { return m_panel.get(); }
-    bool isShown() const;
+    bool isShown() const { return m_panel->isVisible(); }
     // Shown and holding the keyboard focus.
-    bool isKey() const;
+    bool isKey() const { return m_panel->holdsKeyboardFocus(); }
 
     // Hides the shelf when it is visible and active; otherwise shows it with
     // an empty filter, the startup view and its remembered position.
@@ -106,7 +106,7 @@ public:
     QTimer *dismissalTimer() { return m_dismissal->timer(); }
     QTimer *positionSaveTimer() { return m_frame->saveTimer(); }
     DropView *root() const { return m_root; }
-    PaneBackdropView *backdrop(PaneKind kind) const;
+    PaneBackdropView *backdrop(PaneKind kind) const { return m_panel->backdrop(kind); }
     QWidget *overlayWindow() const { return m_overlay.window(); }
     QWidget *sidebarContainer() const { return m_sidebarContainer; }
     double effectiveMatrixIconSize() const { return m_effectiveMatrixIconSize; }
@@ -131,7 +131,6 @@ private:
     void connectWindow();
     void afterContentChange();
     void updateLayout();
-    ShelfGeometry geometry(double width);
     void updateWindowSizeIfNeeded();
     void updateOverlayPresentation(bool center);
     void filterChanged();

@@ -65,12 +65,12 @@ bool ShelfKeyMonitor::handle(QWidget &receiver, const QKeyEvent &event)
     if (!m_window.holdsKeyboardFocus())
         return false;
     // The widget the key was sent to: the one with the focus.
-    QWidget *focus = &receiver;
-    QLineEdit *filter = m_window.filterField();
+    const QLineEdit *filter = m_window.filterField();
     const VantleCollectionView *tiles = m_window.collection();
-    if (focus != &m_window && focus != filter && focus != tiles && focus != tiles->viewport())
-        return handleElsewhere(*focus, event);
-    if (focus != filter && (isText(event) || event.key() == Qt::Key_Backspace))
+    if (&receiver != &m_window && &receiver != filter && &receiver != tiles &&
+        &receiver != tiles->viewport())
+        return handleElsewhere(receiver, event);
+    if (&receiver != filter && (isText(event) || event.key() == Qt::Key_Backspace))
         return sendToFilter(event);
     const bool selected = m_content.keyboardIndex().has_value();
     switch (event.key()) {
