@@ -1,25 +1,57 @@
 #include "app/commandline.h"
 
+#include "app/applicationactions.h"
+
 #include <cstring>
 
 namespace CommandLine {
 
 namespace {
 
-constexpr char usage[] = "Usage: dodazev [FILE-OR-ADDRESS…]\n"
-                         "A keyboard-first launcher of saved destinations.\n"
-                         "\n"
-                         "Started alone, it brings up the shelf (starting the program when it is\n"
-                         "not running). Files and addresses are added, through the add editor.\n"
-                         "\n"
-                         "  -h, --help     show this help and exit\n"
-                         "      --version  show the version and exit\n"
-                         "      --self-test  run the built-in checks and exit\n";
+constexpr char usage[] =
+    "Usage: dodazev [FILE-OR-ADDRESS…]\n"
+    "       dodazev --action NAME [ID]\n"
+    "A keyboard-first launcher of saved destinations.\n"
+    "\n"
+    "Started alone, it brings up the shelf (starting the program when it is\n"
+    "not running). Files and addresses are added, through the add editor.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "      --action NAME [ID]\n"
+    "                 ask the running program (started first if need be) to:\n"
+    "                 show or toggle the shelf, add, paste (from the clipboard),\n"
+    "                 capture-tab (the browser tab in front), settings, or\n"
+    "                 open ID (the Vantle with that id); for desktop shortcuts\n"
+    "      --self-test  run the built-in checks and exit\n";
 
 } // namespace
 
+std::optional<Action> action(int argc, char **argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "--action") != 0)
+        return std::nullopt;
+    Action action{QString::fromLocal8Bit(argv[2]), {}};
+    for (int i = 3; i < argc; ++i)
+        action.parameter << QString::fromLocal8Bit(argv[i]);
+    return action;
+}
+
 std::optional<int> answer(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--action") == 0) {
+        if (argc < 3 || argc > 4) {
+            std::fprintf(err, "dodazev: --action takes a name and, for “open”, an id\n\n%s", usage);
+            return 2;
+        }
+        const std::optional<Action> asked = action(argc, argv);
+        const QString problem = ApplicationActions::problem(asked->name, asked->parameter);
+        if (!problem.isEmpty()) {
+            std::fprintf(err, "dodazev: %s\n\n%s", problem.toLocal8Bit().constData(), usage);
+            return 2;
+        }
+        return std::nullopt;
+    }
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
         if (std::strcmp(argument, "--") == 0)

@@ -1,4 +1,5 @@
 #include "app/appdelegate.h"
+#include "app/applicationactions.h"
 #include "app/commandline.h"
 #include "app/incomingrouter.h"
 #include "app/selftest.h"
@@ -62,10 +63,20 @@ int main(int argc, char **argv)
 
     // One Dodazev a session: a second start hands its files (or just the wish
     // to see the shelf) to the first and ends.
+    const std::optional<CommandLine::Action> action = CommandLine::action(argc, argv);
     const QList<QUrl> urls =
-        ApplicationService::urlsFromArguments(QApplication::arguments().mid(1));
+        action ? QList<QUrl>()
+               : ApplicationService::urlsFromArguments(QApplication::arguments().mid(1));
     ApplicationService service;
     if (service.registerOnSessionBus() == ApplicationService::Registration::NameTaken) {
+        if (action) {
+            const QString problem =
+                ApplicationService::forwardAction(action->name, action->parameter);
+            if (problem.isEmpty())
+                return 0;
+            std::fprintf(stderr, "dodazev: %s\n", problem.toLocal8Bit().constData());
+            return 1;
+        }
         if (ApplicationService::forward(urls))
             return 0;
         std::fputs("Dodazev is already running but did not answer.\n", stderr);
@@ -102,15 +113,11 @@ int main(int argc, char **argv)
         delegate.incoming().openURLs(opened,
                                      QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
     };
-    service.onAction = [&delegate](const QString &action) {
-        if (action == QLatin1String("show"))
-            delegate.reopen();
-        else if (action == QLatin1String("add"))
-            delegate.run(MenuCommand::AddVantle);
-        else if (action == QLatin1String("paste"))
-            delegate.run(MenuCommand::PasteVantle);
-        else if (action == QLatin1String("settings"))
-            delegate.run(MenuCommand::Settings);
+    service.actionProblem = [&delegate](const QString &name, const QVariantList &parameter) {
+        return ApplicationActions::problem(name, parameter, &delegate.store());
+    };
+    service.onAction = [&delegate](const QString &name, const QVariantList &parameter) {
+        ApplicationActions::run(delegate, name, parameter);
     };
     // Ended by the session or `kill`: like Quit, so that the library's pending
     // save reaches the file while the delegate and its store close.
@@ -122,6 +129,14 @@ int main(int argc, char **argv)
     delegate.finishLaunching();
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);
+    if (action) {
+        const QString problem =
+            ApplicationActions::problem(action->name, action->parameter, &delegate.store());
+        if (problem.isEmpty())
+            ApplicationActions::run(delegate, action->name, action->parameter);
+        else
+            std::fprintf(stderr, "dodazev: %s\n", problem.toLocal8Bit().constData());
+    }
     app.exec();
     return 0;
 }

@@ -120,6 +120,43 @@ private Q_SLOTS:
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 
+    // What a desktop's own shortcut binding runs: the running program takes
+    // the action; one it cannot run is refused with the reason, and the
+    // second start says so and fails.
+    void secondStartForwardsAnAction()
+    {
+        const auto second = [this](const QStringList &arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment());
+            process.start(QStringLiteral(DODAZEV_BINARY), arguments);
+            process.waitForFinished(10000);
+            return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+        };
+        const auto [unknownCode, unknownSaid] =
+            second({u"--action"_s, u"open"_s, u"{0b9e3c1a-4d2f-4e6a-9c8b-7a6f5e4d3c2b}"_s});
+        QCOMPARE(unknownCode, 1);
+        QVERIFY2(unknownSaid.endsWith(u"\ndodazev: No Vantle in the library has the id "
+                                      u"0B9E3C1A-4D2F-4E6A-9C8B-7A6F5E4D3C2B.\n"_s) ||
+                     unknownSaid.startsWith(u"dodazev: No Vantle"_s),
+                 qPrintable(unknownSaid));
+        QVERIFY(editorWindow().isEmpty());
+
+        const auto [addCode, addSaid] = second({u"--action"_s, u"add"_s});
+        QCOMPARE(addCode, 0);
+        QVERIFY2(!addSaid.contains(u"dodazev:"_s), qPrintable(addSaid));
+        QTRY_VERIFY_WITH_TIMEOUT(!editorWindow().isEmpty(), 10000);
+        const auto pressEscape = [] {
+            const QString window = editorWindow();
+            if (window.isEmpty())
+                return true;
+            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+            run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+            return editorWindow().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pressEscape(), 10000);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
     void secondStartForwardsAFile()
     {
         const QString file = m_dir.filePath(u"Report 2026.txt"_s);

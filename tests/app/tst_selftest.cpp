@@ -136,6 +136,21 @@ void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce_data()
                                << QByteArray();
     QTest::newRow("an unknown option") << QStringList{u"--frobnicate"_s} << 2 << QByteArray()
                                        << "dodazev: unknown option “--frobnicate”"_ba;
+    QTest::newRow("--action without a name")
+        << QStringList{u"--action"_s} << 2 << QByteArray()
+        << "dodazev: --action takes a name and, for “open”, an id"_ba;
+    QTest::newRow("--action with a name no action has")
+        << QStringList{u"--action"_s, u"frobnicate"_s} << 2 << QByteArray()
+        << "dodazev: There is no action “frobnicate”; the actions are show, toggle"_ba;
+    QTest::newRow("--action open without an id")
+        << QStringList{u"--action"_s, u"open"_s} << 2 << QByteArray()
+        << "dodazev: The action “open” takes the id of a Vantle"_ba;
+    QTest::newRow("--action open with something else than an id")
+        << QStringList{u"--action"_s, u"open"_s, u"../../etc/passwd"_s} << 2 << QByteArray()
+        << "dodazev: The action “open” takes the id of a Vantle"_ba;
+    QTest::newRow("--action show with a parameter")
+        << QStringList{u"--action"_s, u"show"_s, u"now"_s} << 2 << QByteArray()
+        << "dodazev: The action “show” takes no parameter."_ba;
 }
 
 // Answered before anything else starts: the run has no display and no bus,

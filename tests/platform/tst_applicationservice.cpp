@@ -51,7 +51,7 @@ private Q_SLOTS:
         service.onOpen = [&](const QList<QUrl> &urls) {
             opened = urls;
         };
-        service.onAction = [&](const QString &action) {
+        service.onAction = [&](const QString &action, const QVariantList &) {
             actions << action;
         };
         QCOMPARE(service.registerOnSessionBus(), ApplicationService::Registration::Registered);
@@ -73,6 +73,38 @@ private Q_SLOTS:
             call(u"ActivateAction"_s, {u"paste"_s, QVariantList(), QVariantMap()});
         QTRY_VERIFY(action.isFinished());
         QTRY_COMPARE(actions, QStringList{u"paste"_s});
+    }
+
+    // An action the program cannot run is refused on the bus, with the reason,
+    // and never served; one it can is served with its parameter.
+    void actionsAreCheckedBeforeTheyAreServed()
+    {
+        ApplicationService service;
+        QList<std::pair<QString, QVariantList>> served;
+        service.actionProblem = [](const QString &action, const QVariantList &parameter) {
+            if (action == u"open" && parameter == QVariantList{u"A"_s})
+                return QString();
+            return u"There is no action “%1”"_s.arg(action);
+        };
+        service.onAction = [&](const QString &action, const QVariantList &parameter) {
+            served.append({action, parameter});
+        };
+        QCOMPARE(service.registerOnSessionBus(), ApplicationService::Registration::Registered);
+
+        QDBusPendingCall refused =
+            call(u"ActivateAction"_s, {u"frobnicate"_s, QVariantList(), QVariantMap()});
+        QTRY_VERIFY(refused.isFinished());
+        QVERIFY(refused.isError());
+        QCOMPARE(refused.error().type(), QDBusError::InvalidArgs);
+        QCOMPARE(refused.error().message(), u"There is no action “frobnicate”"_s);
+
+        QDBusPendingCall taken =
+            call(u"ActivateAction"_s, {u"open"_s, QVariantList{u"A"_s}, QVariantMap()});
+        QTRY_VERIFY(taken.isFinished());
+        QVERIFY2(!taken.isError(), qPrintable(taken.error().message()));
+        QTRY_COMPARE(served.size(), 1);
+        QCOMPARE(served.first().first, u"open"_s);
+        QCOMPARE(served.first().second, QVariantList{u"A"_s});
     }
 
     void requestsAreServedOneAtATimeWithABound()
@@ -111,7 +143,7 @@ private Q_SLOTS:
         int depth = 0;
         int deepest = 0;
         QString last;
-        service.onAction = [&](const QString &action) {
+        service.onAction = [&](const QString &action, const QVariantList &) {
             deepest = std::max(deepest, ++depth);
             last = action;
             QEventLoop modal;

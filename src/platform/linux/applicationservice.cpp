@@ -46,11 +46,20 @@ public Q_SLOTS:
                 service->onOpen(urls);
         });
     }
-    void ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
+    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &,
+                        const QDBusMessage &message)
     {
-        later([service = m_service, name] {
+        const QString problem =
+            m_service->actionProblem ? m_service->actionProblem(name, parameter) : QString();
+        if (!problem.isEmpty()) {
+            message.setDelayedReply(true);
+            QDBusConnection::sessionBus().send(
+                message.createErrorReply(QDBusError::InvalidArgs, problem));
+            return;
+        }
+        later([service = m_service, name, parameter] {
             if (service->onAction)
-                service->onAction(name);
+                service->onAction(name, parameter);
         });
     }
 
@@ -148,6 +157,21 @@ bool ApplicationService::forward(const QList<QUrl> &urls)
         message << uris << QVariantMap();
     }
     return bus.call(message, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+QString ApplicationService::forwardAction(const QString &action, const QVariantList &parameter)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QStringLiteral("there is no session bus");
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        serviceName(), objectPath(), QStringLiteral("org.freedesktop.Application"),
+        QStringLiteral("ActivateAction"));
+    message << action << parameter << QVariantMap();
+    const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return QString();
+    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
 }
 
 QList<QUrl> ApplicationService::urlsFromArguments(const QStringList &arguments)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 
 #include <deque>
 #include <functional>
@@ -32,7 +33,11 @@ public:
 
     std::function<void()> onActivate;
     std::function<void(const QList<QUrl> &urls)> onOpen;
-    std::function<void(const QString &action)> onAction;
+    // ActivateAction: `actionProblem` is asked at once and a non-empty answer
+    // goes back to the caller as an error; otherwise `onAction` serves it
+    // later, as every other request.
+    std::function<QString(const QString &action, const QVariantList &parameter)> actionProblem;
+    std::function<void(const QString &action, const QVariantList &parameter)> onAction;
 
     enum class Registration { Registered, NameTaken, NoBus };
     // Takes the name; NameTaken when another process has it already.
@@ -41,6 +46,9 @@ public:
     // Hands files and links (or, with none, an activation) to the process
     // that owns the name; false when nobody answered.
     static bool forward(const QList<QUrl> &urls);
+    // Hands an action to the process that owns the name: empty when it took
+    // it, otherwise what went wrong (its refusal, or nobody answering).
+    static QString forwardAction(const QString &action, const QVariantList &parameter);
     // Command-line arguments as URLs: links stay links, anything else is a
     // file path made absolute.
     static QList<QUrl> urlsFromArguments(const QStringList &arguments);

@@ -1,0 +1,73 @@
+#include "app/applicationactions.h"
+
+#include "app/appdelegate.h"
+#include "app/incomingrouter.h"
+#include "core/store/librarystore.h"
+#include "core/support/textunits.h"
+#include "ui/shelf/shelfcontroller.h"
+
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace ApplicationActions {
+
+namespace {
+
+constexpr QStringView open = u"open";
+
+// A Vantle's id as given: with or without braces, any case.
+QUuid vantleId(const QVariantList &parameter)
+{
+    if (parameter.size() != 1 || parameter.first().metaType() != QMetaType::fromType<QString>())
+        return QUuid();
+    return QUuid::fromString(parameter.first().toString());
+}
+
+} // namespace
+
+QStringList names()
+{
+    return {u"show"_s,     u"toggle"_s,      u"add"_s,       u"paste"_s,
+            u"settings"_s, u"capture-tab"_s, open.toString()};
+}
+
+QString problem(const QString &name, const QVariantList &parameter, const LibraryStore *store)
+{
+    const QString shown = TextUnits::boundedPrefix(name, 40);
+    if (!names().contains(name))
+        return u"There is no action “%1”; the actions are %2."_s.arg(shown, names().join(u", "_s));
+    if (name != open) {
+        if (!parameter.isEmpty())
+            return u"The action “%1” takes no parameter."_s.arg(shown);
+        return QString();
+    }
+    const QUuid id = vantleId(parameter);
+    if (id.isNull())
+        return u"The action “open” takes the id of a Vantle, as in "
+               u"“open 4A1F2C3E-5B6D-4E7F-8091-A2B3C4D5E6F7”."_s;
+    if (store && !store->vantle(id))
+        return u"No Vantle in the library has the id %1."_s.arg(
+            id.toString(QUuid::WithoutBraces).toUpper());
+    return QString();
+}
+
+void run(AppDelegate &delegate, const QString &name, const QVariantList &parameter)
+{
+    if (name == u"show")
+        delegate.reopen();
+    else if (name == u"toggle")
+        delegate.toggleShelf();
+    else if (name == u"add")
+        delegate.run(MenuCommand::AddVantle);
+    else if (name == u"paste")
+        delegate.run(MenuCommand::PasteVantle);
+    else if (name == u"settings")
+        delegate.run(MenuCommand::Settings);
+    else if (name == u"capture-tab")
+        delegate.incoming().captureBrowserTab();
+    else if (name == open && delegate.shelf())
+        delegate.shelf()->runVantle(vantleId(parameter));
+}
+
+} // namespace ApplicationActions
