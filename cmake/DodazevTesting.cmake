@@ -60,3 +60,19 @@ function(dodazev_add_browser_test name)
         RESOURCE_LOCK browser-desktop
         TIMEOUT 300)
 endfunction()
+
+# dodazev_add_kwin_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+#
+# A test on KDE Plasma's Wayland compositor: runs under tests/run-in-kwin
+# (KWin nested in an Xvfb of its own, with its shortcut service) on a private
+# session bus; Qt is on Wayland.
+function(dodazev_add_kwin_test name)
+    _dodazev_test_executable(${name} ${ARGN})
+    add_test(NAME ${name}
+        COMMAND dbus-run-session -- "${PROJECT_SOURCE_DIR}/tests/run-in-kwin" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "LC_ALL=C.UTF-8"
+        LABELS "wayland;kwin"
+        RESOURCE_LOCK wayland-desktop
+        TIMEOUT 300)
+endfunction()

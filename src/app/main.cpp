@@ -2,6 +2,7 @@
 #include "app/applicationactions.h"
 #include "app/commandline.h"
 #include "app/incomingrouter.h"
+#include "app/programnotices.h"
 #include "app/selftest.h"
 #include "core/icons/webiconaddress.h"
 #include "core/ports/hotkeysystem.h"
@@ -127,6 +128,12 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
+    ProgramNotices notices(notifier);
+    switch (hotKeyReach(*hotKeys)) {
+    case HotKeyReach::Desktop: break;
+    case HotKeyReach::XWindowsOnly: notices.shortcutsOnlyOverXWindows(); break;
+    case HotKeyReach::Nowhere: notices.shortcutsNeedTheDesktop(); break;
+    }
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);
     if (action) {

@@ -49,3 +49,25 @@ void ProgramNotices::conflictCopiesMerged(const QStringList &copies, const QStri
                                                                 TextUnits::boundedPrefix(folder)),
         .image = std::nullopt});
 }
+
+void ProgramNotices::shortcutsOnlyOverXWindows()
+{
+    m_notifier.post(Notification{
+        .identifier = u"shortcuts-x-windows-only"_s,
+        .title = u"Shortcuts Work Only Over X Windows"_s,
+        .body = u"Dodazev runs as an X11 program in a Wayland session, so its global shortcuts "
+                u"reach it only while an X11 window is in front. Start it as a Wayland program "
+                u"instead: QT_QPA_PLATFORM=wayland dodazev"_s,
+        .image = std::nullopt});
+}
+
+void ProgramNotices::shortcutsNeedTheDesktop()
+{
+    m_notifier.post(Notification{
+        .identifier = u"shortcuts-need-the-desktop"_s,
+        .title = u"No Global Shortcuts Here"_s,
+        .body = u"This desktop does not let programs hold keys of their own. Bind a key in its "
+                u"keyboard settings to the command “dodazev --action toggle” (or add, paste, "
+                u"capture-tab, settings, open ID)."_s,
+        .image = std::nullopt});
+}

@@ -17,6 +17,12 @@ public:
     // The copies merged and the folder they were moved to.
     void conflictCopiesMerged(const QStringList &copies, const QString &folder);
 
+    // The global shortcuts work only while an X window has the keyboard.
+    void shortcutsOnlyOverXWindows();
+    // This desktop holds no keys for other programs: its own shortcut
+    // settings must run Dodazev's actions.
+    void shortcutsNeedTheDesktop();
+
 private:
     Notifier &m_notifier;
 };

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void combinationHeldElsewhereIsRefused();
     void sameCombinationTwiceInThisProgram();
     void suspensionReleasesTheGrab();
+    void reachInAWaylandSession_data();
+    void reachInAWaylandSession();
 
 private:
     std::unique_ptr<HotKeySystem> m_system;
@@ -296,3 +298,32 @@ void TestXcbHotKeySystem::suspensionReleasesTheGrab()
 
 QTEST_MAIN(TestXcbHotKeySystem)
 #include "tst_xcbhotkeysystem.moc"
+
+void TestXcbHotKeySystem::reachInAWaylandSession_data()
+{
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<HotKeyReach>("reach");
+    QTest::newRow("an X11 session") << "x11"_ba << QByteArray() << HotKeyReach::Desktop;
+    QTest::newRow("a Wayland session, through XWayland")
+        << "wayland"_ba << QByteArray() << HotKeyReach::XWindowsOnly;
+    QTest::newRow("a compositor's display, the session's type unsaid")
+        << QByteArray() << "wayland-0"_ba << HotKeyReach::XWindowsOnly;
+}
+
+// X grabs see keys only while an X window has the keyboard: in a Wayland
+// session the program says so.
+void TestXcbHotKeySystem::reachInAWaylandSession()
+{
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(HotKeyReach, reach);
+    const QByteArray oldType = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray oldDisplay = qgetenv("WAYLAND_DISPLAY");
+    qputenv("XDG_SESSION_TYPE", sessionType);
+    qputenv("WAYLAND_DISPLAY", waylandDisplay);
+    const HotKeyReach found = hotKeyReach(*m_system);
+    qputenv("XDG_SESSION_TYPE", oldType);
+    qputenv("WAYLAND_DISPLAY", oldDisplay);
+    QCOMPARE(found, reach);
+}

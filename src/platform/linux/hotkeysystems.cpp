@@ -1,5 +1,6 @@
 #include "platform/linux/hotkeysystems.h"
 
+#include "platform/linux/kglobalaccelhotkeysystem.h"
 #include "platform/linux/xcbhotkeysystem.h"
 #include "platform/unavailablehotkeysystem.h"
 
@@ -17,5 +18,18 @@ std::unique_ptr<HotKeySystem> createHotKeySystem()
         if (const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data)
             return std::make_unique<XcbHotKeySystem>(connection, screen->root);
     }
+    // Elsewhere (Wayland), the desktop's own shortcut service where it has one.
+    if (!onX11 && KGlobalAccelHotKeySystem::isOffered(QDBusConnection::sessionBus()))
+        return std::make_unique<KGlobalAccelHotKeySystem>();
     return std::make_unique<UnavailableHotKeySystem>();
+}
+
+HotKeyReach hotKeyReach(const HotKeySystem &system)
+{
+    if (dynamic_cast<const UnavailableHotKeySystem *>(&system))
+        return HotKeyReach::Nowhere;
+    const bool x11InWayland = dynamic_cast<const XcbHotKeySystem *>(&system) &&
+                              (qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" ||
+                               !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    return x11InWayland ? HotKeyReach::XWindowsOnly : HotKeyReach::Desktop;
 }

@@ -221,6 +221,48 @@ std::optional<quint32> keysym(quint32 macKeyCode)
     return std::nullopt;
 }
 
+std::optional<int> qtCombination(quint32 macKeyCode, quint32 carbonModifiers)
+{
+    const std::optional<quint32> sym = keysym(macKeyCode);
+    if (!sym)
+        return std::nullopt;
+    const bool shift = carbonModifiers & CarbonModifier::Shift;
+    int modifiers = 0;
+    if (carbonModifiers & CarbonModifier::Command)
+        modifiers |= Qt::ControlModifier;
+    if (carbonModifiers & CarbonModifier::Option)
+        modifiers |= Qt::AltModifier;
+    if (carbonModifiers & CarbonModifier::Control)
+        modifiers |= Qt::MetaModifier;
+    if (shift)
+        modifiers |= Qt::ShiftModifier;
+
+    if (*sym >= XK_F1 && *sym <= XK_F20)
+        return modifiers | (Qt::Key_F1 + int(*sym - XK_F1));
+    if (*sym == XK_KP_Enter)
+        return modifiers | Qt::KeypadModifier | Qt::Key_Enter;
+    for (const auto &[typed, keypadSym] : keypadKeys) {
+        if (keypadSym == *sym)
+            return modifiers | Qt::KeypadModifier | int(static_cast<unsigned char>(typed));
+    }
+    for (const auto &[key, namedSym] : namedQtKeys) {
+        if (namedSym == *sym)
+            return modifiers | key;
+    }
+    if (*sym < 0x21 || *sym > 0xff)
+        return std::nullopt;
+    char character = static_cast<char>(*sym);
+    if (shift) {
+        for (const auto &[shifted, plain] : unshifted) {
+            if (plain == character)
+                character = shifted;
+        }
+    }
+    if (character >= 'a' && character <= 'z')
+        character = static_cast<char>(character - 'a' + 'A');
+    return modifiers | int(static_cast<unsigned char>(character));
+}
+
 quint16 x11Modifiers(quint32 carbonModifiers)
 {
     constexpr quint16 shiftMask = 1 << 0;

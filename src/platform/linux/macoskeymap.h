@@ -24,6 +24,13 @@ struct MacKey {
 // keys are told apart by `keypad`. None for a key no code stands for.
 std::optional<MacKey> fromQtKey(int qtKey, bool keypad);
 
+// The Qt key code (with Qt::KeypadModifier for keypad keys) and Qt modifier
+// bits of a stored combination, as desktops that take shortcuts in Qt's terms
+// (KDE's kglobalaccel) expect: a shifted punctuation key is named by the
+// character it types on the US layout ("Ctrl+Shift+?" for Command-Shift and
+// the slash key), a letter by itself. None for a key code without a key.
+std::optional<int> qtCombination(quint32 macKeyCode, quint32 carbonModifiers);
+
 // X modifier bits: Command is Control, Option is Mod1 (Alt), Control is Mod4
 // (Super), Shift is Shift.
 quint16 x11Modifiers(quint32 carbonModifiers);
