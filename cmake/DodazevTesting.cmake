@@ -76,3 +76,19 @@ function(dodazev_add_kwin_test name)
         RESOURCE_LOCK wayland-desktop
         TIMEOUT 300)
 endfunction()
+
+# dodazev_add_sway_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+#
+# A test on sway, a wlroots compositor: runs under tests/run-in-sway (a
+# headless sway with a virtual keyboard and a session bus of its own); Qt is
+# on Wayland.
+function(dodazev_add_sway_test name)
+    _dodazev_test_executable(${name} ${ARGN})
+    add_test(NAME ${name}
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/run-in-sway" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "LC_ALL=C.UTF-8"
+        LABELS "wayland;sway"
+        RESOURCE_LOCK wayland-desktop
+        TIMEOUT 300)
+endfunction()

@@ -1,6 +1,7 @@
 #include "app/appdelegate.h"
 #include "app/applicationactions.h"
 #include "app/commandline.h"
+#include "app/desktopshortcuts.h"
 #include "app/incomingrouter.h"
 #include "app/programnotices.h"
 #include "app/selftest.h"
@@ -16,6 +17,7 @@
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
+#include "platform/linux/kglobalaccelhotkeysystem.h"
 #include "platform/linux/nobrowserscripting.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
@@ -128,8 +130,12 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
+    const HotKeyReach reach = hotKeyReach(*hotKeys);
+    DesktopShortcuts desktopShortcuts(delegate, dialogs, reach,
+                                      dynamic_cast<KGlobalAccelHotKeySystem *>(hotKeys.get()),
+                                      QApplication::applicationFilePath());
     ProgramNotices notices(notifier);
-    switch (hotKeyReach(*hotKeys)) {
+    switch (reach) {
     case HotKeyReach::Desktop: break;
     case HotKeyReach::XWindowsOnly: notices.shortcutsOnlyOverXWindows(); break;
     case HotKeyReach::Nowhere: notices.shortcutsNeedTheDesktop(); break;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void recording_data();
     void recording();
     void removeAndRestoreDefaults();
+    void desktopRoute();
     void vantleShortcuts();
     void vantleShortcutMarks();
     void selectAll();
@@ -136,6 +138,36 @@ void TestSettingsTabs::removeAndRestoreDefaults()
     QCOMPARE(f.preferences.favoriteShortcut(), KeyboardShortcut::favoriteDefault());
     for (ShortcutTagRow *row : rows)
         QVERIFY(row->shortcutTag()->isVisibleTo(row));
+}
+
+// Where the desktop binds the keys: held by the program, only words; bound
+// by the desktop's configuration, its lines follow every change of a
+// shortcut, and the write button hands them on.
+void TestSettingsTabs::desktopRoute()
+{
+    SettingsFixture f;
+    ShortcutsTab &tab = f.controller.shortcuts();
+    QVERIFY(!tab.desktopLines()->isVisibleTo(&tab));
+    QVERIFY(!tab.routeDescription()->isVisibleTo(&tab));
+
+    tab.setDesktopRoute({.description = u"Held <b>here</b>."_s});
+    QVERIFY(tab.routeDescription()->isVisibleTo(&tab));
+    QCOMPARE(tab.routeDescription()->textFormat(), Qt::PlainText);
+    QVERIFY(!tab.desktopLines()->isVisibleTo(&tab));
+    QVERIFY(!tab.writeLinesButton()->isVisibleTo(&tab));
+
+    int writes = 0;
+    tab.setDesktopRoute({.description = u"Sway binds keys itself."_s,
+                         .lines = [&f] { return f.preferences.showShortcut().linuxLabel(); },
+                         .write = [&writes] { ++writes; },
+                         .writeTitle = u"Write and Reload Sway"_s});
+    QVERIFY(tab.desktopLines()->isVisibleTo(&tab));
+    QCOMPARE(tab.desktopLines()->toPlainText(), u"Ctrl+/"_s);
+    f.preferences.setShowShortcut(KeyboardShortcut::addDefault());
+    QCOMPARE(tab.desktopLines()->toPlainText(), u"Ctrl+Alt+/"_s);
+    QCOMPARE(tab.writeLinesButton()->text(), u"Write and Reload Sway"_s);
+    tab.writeLinesButton()->click();
+    QCOMPARE(writes, 1);
 }
 
 void TestSettingsTabs::vantleShortcuts()

@@ -7,7 +7,10 @@
 #include "ui/settings/settingsform.h"
 #include "ui/settings/shortcuttagrow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -38,6 +41,10 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     , m_preferences(preferences)
     , m_store(store)
     , m_dialogs(dialogs)
+    , m_routeDescription(SettingsForm::wrappingLabel(QString()))
+    , m_desktopLines(new QPlainTextEdit)
+    , m_copyLines(new QPushButton(u"Copy Lines"_s))
+    , m_writeLines(new QPushButton)
     , m_vantleList(new QWidget)
     , m_vantleStack(new QVBoxLayout(m_vantleList))
 {
@@ -79,6 +86,26 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     connect(restore, &QPushButton::clicked, this, &ShortcutsTab::restoreDefaults);
     stack->addWidget(restore, 0, Qt::AlignLeft);
 
+    m_routeDescription->setAccessibleName(u"Where the shortcuts work"_s);
+    stack->addWidget(m_routeDescription);
+    m_desktopLines->setReadOnly(true);
+    m_desktopLines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_desktopLines->setFixedHeight(96);
+    m_desktopLines->setAccessibleName(u"Lines for the desktop's configuration"_s);
+    stack->addWidget(m_desktopLines);
+    auto *lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(m_copyLines);
+    lineButtons->addWidget(m_writeLines);
+    lineButtons->addStretch(1);
+    stack->addLayout(lineButtons);
+    connect(m_copyLines, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_desktopLines->toPlainText()); });
+    connect(m_writeLines, &QPushButton::clicked, this, [this] {
+        if (m_route.write)
+            m_route.write();
+    });
+    setDesktopRoute({});
+
     stack->addWidget(SettingsForm::sectionLabel(u"Open a Vantle"_s));
     stack->addWidget(SettingsForm::wrappingLabel(
         u"Open a Vantle from any app without showing the shelf. Click + to assign a shortcut; × "
@@ -102,6 +129,27 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
 void ShortcutsTab::setShortcutAvailable(ShortcutRules::Availability available)
 {
     m_available = std::move(available);
+}
+
+void ShortcutsTab::setDesktopRoute(DesktopRoute route)
+{
+    m_route = std::move(route);
+    m_routeDescription->setText(m_route.description);
+    m_routeDescription->setVisible(!m_route.description.isEmpty());
+    m_desktopLines->setVisible(bool(m_route.lines));
+    m_copyLines->setVisible(bool(m_route.lines));
+    m_writeLines->setText(m_route.writeTitle);
+    m_writeLines->setVisible(bool(m_route.lines) && bool(m_route.write));
+    refreshDesktopLines();
+}
+
+void ShortcutsTab::refreshDesktopLines()
+{
+    if (!m_route.lines)
+        return;
+    const QString lines = m_route.lines();
+    if (lines != m_desktopLines->toPlainText())
+        m_desktopLines->setPlainText(lines);
 }
 
 void ShortcutsTab::setUnavailableShortcuts(const QSet<QUuid> &ids)
@@ -137,6 +185,7 @@ void ShortcutsTab::refreshRows()
 {
     for (ShortcutTagRow *row : std::as_const(m_rows))
         row->refresh();
+    refreshDesktopLines();
 }
 
 void ShortcutsTab::restoreDefaults()
@@ -155,6 +204,7 @@ void ShortcutsTab::refreshVantleShortcuts()
         return;
     m_shortcutLinks = sorted;
     m_built = true;
+    refreshDesktopLines();
     // A row may be the one whose recorder is reporting right now: it goes
     // once that is over.
     while (m_vantleStack->count() > 1) {

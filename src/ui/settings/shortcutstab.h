@@ -8,25 +8,42 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
+
 class Dialogs;
 class LibraryStore;
 class Preferences;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QVBoxLayout;
 class ShortcutTagRow;
 
 // The Shortcuts tab: the four application shortcuts, the fixed help
-// combination, and one shortcut per Vantle, each marked when this computer
-// could not register it.
+// combination, where this desktop binds them, and one shortcut per Vantle,
+// each marked when this computer could not register it.
 class ShortcutsTab : public QWidget {
     Q_OBJECT
 
 public:
+    // How this desktop binds the shortcuts, as the program found it.
+    struct DesktopRoute {
+        QString description;
+        // The lines for the desktop's own configuration, made from the
+        // shortcuts as they are now; none when the program holds the keys.
+        std::function<QString()> lines;
+        // Writes the lines where the desktop reads them; none: copy only.
+        std::function<void()> write;
+        QString writeTitle;
+    };
+
     ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialogs &dialogs,
                  QWidget *parent = nullptr);
 
     // Whether the system would grant a combination (set by the application).
     void setShortcutAvailable(ShortcutRules::Availability available);
     void setUnavailableShortcuts(const QSet<QUuid> &ids);
+    void setDesktopRoute(DesktopRoute route);
 
     void refreshRows();
     void refreshVantleShortcuts();
@@ -35,6 +52,9 @@ public:
     const QList<ShortcutTagRow *> &shortcutRows() const { return m_rows; }
     const QList<ShortcutTagRow *> &vantleRows() const { return m_vantleRows; }
     QWidget *vantleList() const { return m_vantleList; }
+    QLabel *routeDescription() const { return m_routeDescription; }
+    QPlainTextEdit *desktopLines() const { return m_desktopLines; }
+    QPushButton *writeLinesButton() const { return m_writeLines; }
 
 Q_SIGNALS:
     // After the defaults came back: the window shows the stored values again.
@@ -45,6 +65,7 @@ private:
     // Shows why a combination was refused; true when it was not.
     bool judged(const std::optional<ShortcutRefusal> &refusal);
     ShortcutTagRow *vantleRow(const Vantle &vantle);
+    void refreshDesktopLines();
 
     Preferences &m_preferences;
     LibraryStore &m_store;
@@ -52,6 +73,11 @@ private:
     ShortcutRules::Availability m_available;
     QSet<QUuid> m_unavailable;
     QList<ShortcutTagRow *> m_rows;
+    DesktopRoute m_route;
+    QLabel *m_routeDescription;
+    QPlainTextEdit *m_desktopLines;
+    QPushButton *m_copyLines;
+    QPushButton *m_writeLines;
     QWidget *m_vantleList;
     QVBoxLayout *m_vantleStack;
     QList<ShortcutTagRow *> m_vantleRows;
