@@ -50,10 +50,9 @@ DesktopShortcuts::DesktopShortcuts(AppDelegate &delegate, Dialogs &dialogs, HotK
                                              u"configuration: run “swaymsg reload”."_s.arg(path));
                     });
             route.description =
-                u"Sway binds keys itself. These lines bind Dodazev's shortcuts and float its "
-                u"windows: add them to sway's configuration, or write them to “%1” and have "
-                u"the configuration read that file once, with the line “%2”."_s.arg(
-                    SwayBindings::snippetPath(), SwayBindings::includeLine());
+                u"Sway binds keys itself: these lines bind Dodazev's shortcuts and float its "
+                u"windows. Written, they are read by the line “%1” in sway's configuration."_s.arg(
+                    SwayBindings::includeLine());
             route.lines = [this] {
                 return swayLines();
             };

@@ -86,25 +86,29 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     connect(restore, &QPushButton::clicked, this, &ShortcutsTab::restoreDefaults);
     stack->addWidget(restore, 0, Qt::AlignLeft);
 
+    // The words, with the buttons for the lines beside them; then the lines.
     m_routeDescription->setAccessibleName(u"Where the shortcuts work"_s);
-    stack->addWidget(m_routeDescription);
-    m_desktopLines->setReadOnly(true);
-    m_desktopLines->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_desktopLines->setFixedHeight(96);
-    m_desktopLines->setAccessibleName(u"Lines for the desktop's configuration"_s);
-    stack->addWidget(m_desktopLines);
-    auto *lineButtons = new QHBoxLayout;
+    auto *route = new QHBoxLayout;
+    route->setSpacing(12);
+    route->addWidget(m_routeDescription, 1);
+    auto *lineButtons = new QVBoxLayout;
+    lineButtons->setSpacing(4);
     lineButtons->addWidget(m_copyLines);
     lineButtons->addWidget(m_writeLines);
     lineButtons->addStretch(1);
-    stack->addLayout(lineButtons);
+    route->addLayout(lineButtons);
+    stack->addLayout(route);
+    m_desktopLines->setReadOnly(true);
+    m_desktopLines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_desktopLines->setFixedHeight(64);
+    m_desktopLines->setAccessibleName(u"Lines for the desktop's configuration"_s);
+    stack->addWidget(m_desktopLines);
     connect(m_copyLines, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_desktopLines->toPlainText()); });
     connect(m_writeLines, &QPushButton::clicked, this, [this] {
         if (m_route.write)
             m_route.write();
     });
-    setDesktopRoute({});
 
     stack->addWidget(SettingsForm::sectionLabel(u"Open a Vantle"_s));
     stack->addWidget(SettingsForm::wrappingLabel(
@@ -115,6 +119,7 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     m_vantleStack->setSpacing(0);
     m_vantleStack->addStretch(1);
     auto *scroll = new QScrollArea;
+    m_vantleScroll = scroll;
     scroll->setFixedSize(540, 210);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -124,6 +129,7 @@ ShortcutsTab::ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialog
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SettingsForm::container(stack, 540));
+    setDesktopRoute({});
 }
 
 void ShortcutsTab::setShortcutAvailable(ShortcutRules::Availability available)
@@ -140,6 +146,9 @@ void ShortcutsTab::setDesktopRoute(DesktopRoute route)
     m_copyLines->setVisible(bool(m_route.lines));
     m_writeLines->setText(m_route.writeTitle);
     m_writeLines->setVisible(bool(m_route.lines) && bool(m_route.write));
+    // The lines take room the list of Vantles gives up: the window stays
+    // within a small screen.
+    m_vantleScroll->setFixedHeight(m_route.lines ? 110 : 210);
     refreshDesktopLines();
 }
 

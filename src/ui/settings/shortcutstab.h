@@ -78,6 +78,7 @@ private:
     QPlainTextEdit *m_desktopLines;
     QPushButton *m_copyLines;
     QPushButton *m_writeLines;
+    QWidget *m_vantleScroll = nullptr;
     QWidget *m_vantleList;
     QVBoxLayout *m_vantleStack;
     QList<ShortcutTagRow *> m_vantleRows;
