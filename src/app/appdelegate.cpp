@@ -116,6 +116,7 @@ void AppDelegate::finishLaunching()
             &ShelfController::toggleShelf);
     connect(m_binder.get(), &ShortcutBinder::addPressed, this, [this] { m_router->beginAdd({}); });
     connect(m_binder.get(), &ShortcutBinder::pastePressed, m_router.get(), &IncomingRouter::paste);
+    connect(m_router.get(), &IncomingRouter::keyboardNeeded, this, &AppDelegate::reopen);
     connect(m_binder.get(), &ShortcutBinder::favoritePressed, m_router.get(),
             &IncomingRouter::captureBrowserTab);
     connect(m_binder.get(), &ShortcutBinder::vantlePressed, m_shelf.get(),

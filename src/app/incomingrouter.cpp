@@ -8,7 +8,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -28,6 +30,33 @@ void IncomingRouter::setEditorParent(QWidget *window)
 }
 
 void IncomingRouter::paste()
+{
+    const bool clipboardFollowsKeyboard = QGuiApplication::platformName().startsWith(u"wayland");
+    if (!clipboardFollowsKeyboard || QGuiApplication::focusWindow()) {
+        pasteNow();
+        return;
+    }
+    if (m_waitingPaste)
+        return;
+    // Wayland sends the selection right before the keyboard: once a window of
+    // ours has it, the clipboard is there to read.
+    auto *waiting = new QObject(this);
+    m_waitingPaste = waiting;
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
+            [this, waiting](QWindow *window) {
+                if (!window)
+                    return;
+                waiting->deleteLater();
+                pasteNow();
+            });
+    QTimer::singleShot(std::chrono::seconds(5), waiting, [this, waiting] {
+        waiting->deleteLater();
+        m_dialogs.beep();
+    });
+    Q_EMIT keyboardNeeded();
+}
+
+void IncomingRouter::pasteNow()
 {
     const MimeDataPasteboard pasteboard(QGuiApplication::clipboard()->mimeData());
     const QList<VantleCandidate> candidates = m_parser.candidates(pasteboard);

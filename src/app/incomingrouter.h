@@ -31,14 +31,23 @@ public:
     // library; otherwise up to ten open the editor and more ask first.
     void handle(const QList<VantleCandidate> &candidates, bool quick);
     void openURLs(const QList<QUrl> &urls, bool quick);
-    // The clipboard's candidates; a beep when it holds none.
+    // The clipboard's candidates; a beep when it holds none. Where the
+    // clipboard is shown only to the program with the keyboard (Wayland),
+    // asked while another program has it, it is read once one of this
+    // program's windows has the keyboard (see keyboardNeeded), or never, with
+    // a beep, when none gets it in a few seconds.
     void paste();
     // Reads the front browser tab away from the windows' thread; its address
     // goes to the add editor, a failure to an alert.
     void captureBrowserTab();
     void beginAdd(const QList<VantleCandidate> &candidates);
 
+Q_SIGNALS:
+    // A paste waits for one of this program's windows to have the keyboard.
+    void keyboardNeeded();
+
 private:
+    void pasteNow();
     void addAll(const QList<VantleCandidate> &candidates);
 
     LibraryStore &m_store;
@@ -46,4 +55,6 @@ private:
     const DestinationParser &m_parser;
     Companions *m_companions;
     QPointer<QWidget> m_editorParent;
+    // The paste waiting for the keyboard, while it waits.
+    QPointer<QObject> m_waitingPaste;
 };

@@ -21,6 +21,7 @@
 #include "platform/linux/nobrowserscripting.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
+#include "platform/linux/waylandfrontmostapp.h"
 #include "platform/linux/x11frontmostapp.h"
 #include "platform/linux/x11windowsystem.h"
 #include "ui/dialogs/widgetdialogs.h"
@@ -99,7 +100,13 @@ int main(int argc, char **argv)
     IconProvider icons(decoder, WebIconAddress::standardFolder());
     GioApplicationCatalog applications;
     FreedesktopNotifier notifier;
-    X11FrontmostApp frontmost;
+    // Off X11, the window in front is asked of the compositor and the
+    // accessibility tree.
+    X11FrontmostApp x11Frontmost;
+    WaylandFrontmostApp waylandFrontmost;
+    const FrontmostApp &frontmost = QGuiApplication::platformName() == u"xcb"
+                                        ? static_cast<const FrontmostApp &>(x11Frontmost)
+                                        : waylandFrontmost;
     NoBrowserScripting browserScripting;
     AtspiAccessibilityReader accessibility;
 
