@@ -22,6 +22,7 @@
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
 #include "platform/linux/waylandfrontmostapp.h"
+#include "platform/linux/waylandwindowsystem.h"
 #include "platform/linux/x11frontmostapp.h"
 #include "platform/linux/x11windowsystem.h"
 #include "ui/dialogs/widgetdialogs.h"
@@ -95,7 +96,11 @@ int main(int argc, char **argv)
     const std::unique_ptr<HotKeySystem> hotKeys = createHotKeySystem();
     SyslogSystemLog log;
     GioWorkspace workspace;
-    X11WindowSystem windows;
+    X11WindowSystem x11Windows;
+    WaylandWindowSystem waylandWindows;
+    const bool onX11 = QGuiApplication::platformName() == u"xcb";
+    WindowSystem &windows = onX11 ? static_cast<WindowSystem &>(x11Windows)
+                                  : static_cast<WindowSystem &>(waylandWindows);
     const QtImageDecoder decoder;
     IconProvider icons(decoder, WebIconAddress::standardFolder());
     GioApplicationCatalog applications;
@@ -104,9 +109,8 @@ int main(int argc, char **argv)
     // accessibility tree.
     X11FrontmostApp x11Frontmost;
     WaylandFrontmostApp waylandFrontmost;
-    const FrontmostApp &frontmost = QGuiApplication::platformName() == u"xcb"
-                                        ? static_cast<const FrontmostApp &>(x11Frontmost)
-                                        : waylandFrontmost;
+    const FrontmostApp &frontmost =
+        onX11 ? static_cast<const FrontmostApp &>(x11Frontmost) : waylandFrontmost;
     NoBrowserScripting browserScripting;
     AtspiAccessibilityReader accessibility;
 

@@ -16,4 +16,7 @@ public:
     // Whether the window holds the keyboard focus now, as the display server
     // says: Qt hears of the focus leaving a moment late.
     virtual bool holdsKeyboardFocus(const QWindow &window) const = 0;
+    // Whether the program may place its windows and cover a screen with one
+    // (X11); a Wayland compositor places every window itself.
+    virtual bool placesWindows() const { return true; }
 };

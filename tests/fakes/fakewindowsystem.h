@@ -18,7 +18,10 @@ public:
         return QGuiApplication::focusWindow() == &window;
     }
 
+    bool placesWindows() const override { return placing; }
+
     bool compositing = true;
+    bool placing = true;
     int allDesktops = 0;
     std::optional<bool> inTaskbar;
 };

@@ -497,6 +497,19 @@ private Q_SLOTS:
         QVERIFY(!shelf.overlayWindow()->isVisible());
     }
 
+    // A compositor that places every window itself (Wayland) would show the
+    // backdrop as one more window beside the shelf: the shelf goes alone.
+    void overlayStyleWhereTheCompositorPlacesWindows()
+    {
+        Fixture f;
+        f.windows.placing = false;
+        f.preferences.setVisualStyle(VisualStyle::Overlay);
+        ShelfController &shelf = f.make();
+        f.show();
+        QVERIFY(shelf.isShown());
+        QVERIFY(!shelf.overlayWindow() || !shelf.overlayWindow()->isVisible());
+    }
+
     void addButtonAsksForAnEmptyEditor()
     {
         Fixture f;

@@ -61,6 +61,12 @@ std::optional<Focused> focused()
     return found;
 }
 
+// Whether sway has the shelf's window at all (a hidden shelf has none).
+bool shelfMapped()
+{
+    return run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).contains("\"name\": \"Dodazev\"");
+}
+
 bool shelfFocused()
 {
     const std::optional<Focused> window = focused();
@@ -184,6 +190,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             m_browser.opened(),
             (QStringList{u"https://example.org/beta"_s, u"https://example.org/keyed"_s}), 15000);
+    }
+
+    // Another workspace takes the keyboard: the shelf goes away.
+    void focusLossHides()
+    {
+        QVERIFY(wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"slash"_s, u"-m"_s, u"ctrl"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(shelfFocused(), 20000);
+        QVERIFY(run(u"swaymsg"_s, {u"workspace"_s, u"2"_s}).contains("true"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shelfMapped(), 15000);
     }
 };
 

@@ -188,7 +188,10 @@ void ShelfController::updateOverlayPresentation(bool center)
 {
     Preferences &preferences = m_services.preferences;
     QScreen *screen = preferredScreen();
-    if (preferences.visualStyle() != VisualStyle::Overlay || !screen) {
+    // A compositor that places windows itself would make the cover one more
+    // window beside the shelf.
+    if (preferences.visualStyle() != VisualStyle::Overlay || !screen ||
+        !m_services.windows.placesWindows()) {
         m_overlay.hide();
         return;
     }
