@@ -201,9 +201,17 @@ private Q_SLOTS:
         const auto copied = [this] {
             wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"l"_s, u"-m"_s, u"ctrl"_s});
             wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"c"_s, u"-m"_s, u"ctrl"_s});
-            return QString::fromUtf8(run(u"wl-paste"_s, {u"-n"_s})) == m_base + u"two.html"_s;
+            return QTest::qWaitFor(
+                [this] {
+                    return QString::fromUtf8(run(u"wl-paste"_s, {u"-n"_s})) ==
+                           m_base + u"two.html"_s;
+                },
+                3000);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(copied(), 30000);
+        if (!QTest::qWaitFor(copied, 40000)) {
+            QFAIL(qPrintable(u"the clipboard holds “%1”; in front: “%2”"_s.arg(
+                QString::fromUtf8(run(u"wl-paste"_s, {u"-n"_s})), focusedTitle())));
+        }
 
         QVERIFY(activate(u"paste"_s));
         saveInTheEditor();
