@@ -92,3 +92,18 @@ function(dodazev_add_sway_test name)
         RESOURCE_LOCK wayland-desktop
         TIMEOUT 300)
 endfunction()
+
+# dodazev_add_gnome_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
+#
+# A test on GNOME Shell: runs under tests/run-in-gnome (a headless shell with
+# GNOME's media-keys daemon) on a private session bus; Qt is on Wayland.
+function(dodazev_add_gnome_test name)
+    _dodazev_test_executable(${name} ${ARGN})
+    add_test(NAME ${name}
+        COMMAND dbus-run-session -- "${PROJECT_SOURCE_DIR}/tests/run-in-gnome" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "LC_ALL=C.UTF-8"
+        LABELS "wayland;gnome"
+        RESOURCE_LOCK wayland-desktop
+        TIMEOUT 300)
+endfunction()

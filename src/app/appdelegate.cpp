@@ -205,6 +205,11 @@ void AppDelegate::registerVantleShortcuts()
     m_binder->bindVantleShortcuts(true);
 }
 
+void AppDelegate::rebindShortcuts()
+{
+    m_binder->rebindAll();
+}
+
 const QList<quint32> &AppDelegate::vantleHotKeyIDs() const
 {
     return m_binder->vantleHotKeyIDs();

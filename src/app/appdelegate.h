@@ -93,6 +93,8 @@ public:
 
     void applyPreferences();
     void registerVantleShortcuts();
+    // Every global shortcut again (the desktop's answers changed).
+    void rebindShortcuts();
     void run(MenuCommand command);
     void toggleLaunchAtLogin();
     void toggleShelf();

@@ -15,6 +15,7 @@ namespace ApplicationActions {
 namespace {
 
 constexpr QStringView open = u"open";
+constexpr QStringView shortcut = u"shortcut";
 
 // A Vantle's id as given: with or without braces, any case.
 QUuid vantleId(const QVariantList &parameter)
@@ -24,12 +25,22 @@ QUuid vantleId(const QVariantList &parameter)
     return QUuid::fromString(parameter.first().toString());
 }
 
+// A shortcut's number as the desktop's binding gives it.
+std::optional<quint32> shortcutId(const QVariantList &parameter)
+{
+    if (parameter.size() != 1 || parameter.first().metaType() != QMetaType::fromType<QString>())
+        return std::nullopt;
+    bool number = false;
+    const quint32 id = parameter.first().toString().toUInt(&number);
+    return number ? std::optional(id) : std::nullopt;
+}
+
 } // namespace
 
 QStringList names()
 {
-    return {u"show"_s,     u"toggle"_s,      u"add"_s,       u"paste"_s,
-            u"settings"_s, u"capture-tab"_s, open.toString()};
+    return {u"show"_s,     u"toggle"_s,      u"add"_s,        u"paste"_s,
+            u"settings"_s, u"capture-tab"_s, open.toString(), shortcut.toString()};
 }
 
 QString problem(const QString &name, const QVariantList &parameter, const LibraryStore *store)
@@ -37,6 +48,11 @@ QString problem(const QString &name, const QVariantList &parameter, const Librar
     const QString shown = TextUnits::boundedPrefix(name, 40);
     if (!names().contains(name))
         return u"There is no action “%1”; the actions are %2."_s.arg(shown, names().join(u", "_s));
+    if (name == shortcut) {
+        // What GNOME's custom shortcuts run: one of the program's shortcuts by number.
+        return shortcutId(parameter) ? QString()
+                                     : u"The action “shortcut” takes a shortcut's number."_s;
+    }
     if (name != open) {
         if (!parameter.isEmpty())
             return u"The action “%1” takes no parameter."_s.arg(shown);
@@ -66,6 +82,8 @@ void run(AppDelegate &delegate, const QString &name, const QVariantList &paramet
         delegate.run(MenuCommand::Settings);
     else if (name == u"capture-tab")
         delegate.incoming().captureBrowserTab();
+    else if (name == shortcut)
+        delegate.hotKeys().handleHotKey(GlobalHotKeyRegistry::signature, *shortcutId(parameter));
     else if (name == open && delegate.shelf())
         delegate.shelf()->runVantle(vantleId(parameter));
 }

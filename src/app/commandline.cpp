@@ -22,7 +22,8 @@ constexpr char usage[] =
     "                 ask the running program (started first if need be) to:\n"
     "                 show or toggle the shelf, add, paste (from the clipboard),\n"
     "                 capture-tab (the browser tab in front), settings, or\n"
-    "                 open ID (the Vantle with that id); for desktop shortcuts\n"
+    "                 open ID (the Vantle with that id), or shortcut N (one of\n"
+    "                 its shortcuts by number); for desktop shortcuts\n"
     "      --self-test  run the built-in checks and exit\n";
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "app/desktopshortcuts.h"
 
 #include "app/appdelegate.h"
+#include "core/ports/defaultsstore.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/desktopbindings.h"
+#include "platform/linux/gnomekeybindingshotkeysystem.h"
+#include "platform/linux/kglobalaccelhotkeysystem.h"
 #include "platform/linux/swaybindings.h"
 #include "platform/linux/swaysnippetwriter.h"
 #include "ui/settings/preferencescontroller.h"
@@ -10,65 +13,111 @@
 
 using namespace Qt::StringLiterals;
 
-DesktopShortcuts::DesktopShortcuts(AppDelegate &delegate, Dialogs &dialogs, HotKeyReach reach,
-                                   bool kde, QString executable, QObject *parent)
+QString DesktopShortcuts::gnomeConsentKey()
+{
+    return u"localGnomeShortcuts"_s;
+}
+
+void DesktopShortcuts::applyGnomeConsent(HotKeySystem &hotKeys, const DefaultsStore &defaults)
+{
+    if (auto *gnome = dynamic_cast<GnomeKeybindingsHotKeySystem *>(&hotKeys))
+        gnome->setAllowed(defaults.boolean(gnomeConsentKey()).value_or(false));
+}
+
+DesktopShortcuts::DesktopShortcuts(AppDelegate &delegate, Dialogs &dialogs, DefaultsStore &defaults,
+                                   HotKeySystem &hotKeys, QString executable, QObject *parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_dialogs(dialogs)
+    , m_defaults(defaults)
+    , m_hotKeys(hotKeys)
+    , m_gnome(dynamic_cast<GnomeKeybindingsHotKeySystem *>(&hotKeys))
     , m_executable(std::move(executable))
 {
-    PreferencesController *settings = delegate.settings();
+    if (hotKeyReach(hotKeys) == HotKeyReach::Nowhere && SwayBindings::isSwaySession()) {
+        m_writer = std::make_unique<SwaySnippetWriter>();
+        connect(m_writer.get(), &SwaySnippetWriter::written, this,
+                [this](const QString &path, const QString &problem, bool reloaded) {
+                    if (!problem.isEmpty())
+                        m_dialogs.showError(u"Couldn’t write the sway lines"_s, problem);
+                    else if (!reloaded)
+                        m_dialogs.inform(u"Sway Lines Written"_s,
+                                         u"They are in “%1”. Sway did not reload its "
+                                         u"configuration: run “swaymsg reload”."_s.arg(path));
+                });
+    }
+    showRoute();
+}
+
+void DesktopShortcuts::showRoute()
+{
+    PreferencesController *settings = m_delegate.settings();
     if (!settings)
         return;
+    const HotKeyReach reach = hotKeyReach(m_hotKeys);
     ShortcutsTab::DesktopRoute route;
-    switch (reach) {
-    case HotKeyReach::Desktop:
+    if (reach == HotKeyReach::Nowhere) {
+        // Nothing here can tell whether the desktop will take a combination.
+        settings->setShortcutAvailable([](const KeyboardShortcut &) { return true; });
+    } else {
+        settings->setShortcutAvailable([this](const KeyboardShortcut &shortcut) {
+            return m_delegate.hotKeys().isAvailable(shortcut);
+        });
+    }
+    if (m_gnome) {
+        const bool given = m_gnome->isAllowed();
         route.description =
-            kde ? u"KDE Plasma holds these shortcuts for Dodazev: they work whichever window is "
+            given ? u"GNOME holds these shortcuts for Dodazev, as custom shortcuts in its "
+                    u"keyboard settings. Dodazev changes and removes only the ones it added."_s
+                  : u"GNOME lets no program hold keys. Dodazev can add its shortcuts to GNOME's "
+                    u"keyboard settings as custom shortcuts, each running one of its actions; "
+                    u"it changes and removes only the ones it added."_s;
+        route.write = [this, given] {
+            setGnomeConsent(!given);
+        };
+        route.writeTitle = given ? u"Stop Using GNOME's Shortcuts"_s : u"Use GNOME's Shortcuts"_s;
+    } else if (reach == HotKeyReach::Desktop) {
+        route.description =
+            dynamic_cast<KGlobalAccelHotKeySystem *>(&m_hotKeys)
+                ? u"KDE Plasma holds these shortcuts for Dodazev: they work whichever window is "
                   u"in front, and System Settings lists them under Dodazev."_s
                 : u"Dodazev holds these shortcuts itself: they work whichever window is in "
                   u"front."_s;
-        break;
-    case HotKeyReach::XWindowsOnly:
+    } else if (reach == HotKeyReach::XWindowsOnly) {
         route.description =
             u"Dodazev runs as an X11 program in a Wayland session: these shortcuts work only "
             u"while an X11 window is in front. Started as a Wayland program "
             u"(QT_QPA_PLATFORM=wayland dodazev), it has them everywhere."_s;
-        break;
-    case HotKeyReach::Nowhere:
-        // Nothing here can tell whether the desktop will take a combination.
-        settings->setShortcutAvailable([](const KeyboardShortcut &) { return true; });
-        if (SwayBindings::isSwaySession()) {
-            m_writer = std::make_unique<SwaySnippetWriter>();
-            connect(m_writer.get(), &SwaySnippetWriter::written, this,
-                    [this](const QString &path, const QString &problem, bool reloaded) {
-                        if (!problem.isEmpty())
-                            m_dialogs.showError(u"Couldn’t write the sway lines"_s, problem);
-                        else if (!reloaded)
-                            m_dialogs.inform(u"Sway Lines Written"_s,
-                                             u"They are in “%1”. Sway did not reload its "
-                                             u"configuration: run “swaymsg reload”."_s.arg(path));
-                    });
-            route.description =
-                u"Sway binds keys itself: these lines bind Dodazev's shortcuts and float its "
-                u"windows. Written, they are read by the line “%1” in sway's configuration."_s.arg(
-                    SwayBindings::includeLine());
-            route.lines = [this] {
-                return swayLines();
-            };
-            route.write = [this] {
-                writeSwayLines();
-            };
-            route.writeTitle = u"Write and Reload Sway"_s;
-        } else {
-            route.description =
-                u"This desktop holds no keys for programs. Bind keys in its keyboard settings "
-                u"to the command “dodazev --action toggle” (or add, paste, capture-tab, "
-                u"settings, open ID)."_s;
-        }
-        break;
+    } else if (m_writer) {
+        route.description =
+            u"Sway binds keys itself: these lines bind Dodazev's shortcuts and float its "
+            u"windows. Written, they are read by the line “%1” in sway's configuration."_s.arg(
+                SwayBindings::includeLine());
+        route.lines = [this] {
+            return swayLines();
+        };
+        route.write = [this] {
+            writeSwayLines();
+        };
+        route.writeTitle = u"Write and Reload Sway"_s;
+    } else {
+        route.description =
+            u"This desktop holds no keys for programs. Bind keys in its keyboard settings to "
+            u"the command “dodazev --action toggle” (or add, paste, capture-tab, settings, open "
+            u"ID)."_s;
     }
     settings->shortcuts().setDesktopRoute(route);
+}
+
+void DesktopShortcuts::setGnomeConsent(bool given)
+{
+    if (!m_gnome)
+        return;
+    m_defaults.setBoolean(gnomeConsentKey(), given);
+    m_gnome->setAllowed(given);
+    m_delegate.rebindShortcuts();
+    // Shown again later: the button that asked is the one replaced.
+    QMetaObject::invokeMethod(this, &DesktopShortcuts::showRoute, Qt::QueuedConnection);
 }
 
 DesktopShortcuts::~DesktopShortcuts() = default;

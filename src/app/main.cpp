@@ -17,7 +17,6 @@
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
-#include "platform/linux/kglobalaccelhotkeysystem.h"
 #include "platform/linux/nobrowserscripting.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
@@ -94,6 +93,7 @@ int main(int argc, char **argv)
     WidgetDialogs dialogs;
     SystemClock clock;
     const std::unique_ptr<HotKeySystem> hotKeys = createHotKeySystem();
+    DesktopShortcuts::applyGnomeConsent(*hotKeys, defaults);
     SyslogSystemLog log;
     GioWorkspace workspace;
     X11WindowSystem x11Windows;
@@ -142,8 +142,7 @@ int main(int argc, char **argv)
                      [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
     const HotKeyReach reach = hotKeyReach(*hotKeys);
-    DesktopShortcuts desktopShortcuts(delegate, dialogs, reach,
-                                      dynamic_cast<KGlobalAccelHotKeySystem *>(hotKeys.get()),
+    DesktopShortcuts desktopShortcuts(delegate, dialogs, defaults, *hotKeys,
                                       QApplication::applicationFilePath());
     ProgramNotices notices(notifier);
     switch (reach) {

@@ -145,3 +145,10 @@ void ShortcutBinder::bindVantleShortcuts(bool always)
     if (!ignored.isEmpty())
         Q_EMIT shortcutsIgnored(ignored);
 }
+
+void ShortcutBinder::rebindAll()
+{
+    m_boundApplication.fill(std::nullopt);
+    bindApplicationShortcuts();
+    bindVantleShortcuts(true);
+}

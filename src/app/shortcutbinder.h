@@ -28,6 +28,8 @@ public:
     // The Vantles' shortcuts when their set or the application's changed;
     // `always` binds them again anyway (a combination may have been freed).
     void bindVantleShortcuts(bool always = false);
+    // Every shortcut again: the hot-key system's answers may have changed.
+    void rebindAll();
 
     const QList<quint32> &vantleHotKeyIDs() const { return m_vantleHotKeyIDs; }
     // Vantles whose shortcut another shortcut or program holds.

@@ -1,5 +1,6 @@
 #include "platform/linux/hotkeysystems.h"
 
+#include "platform/linux/gnomekeybindingshotkeysystem.h"
 #include "platform/linux/kglobalaccelhotkeysystem.h"
 #include "platform/linux/xcbhotkeysystem.h"
 #include "platform/unavailablehotkeysystem.h"
@@ -21,6 +22,9 @@ std::unique_ptr<HotKeySystem> createHotKeySystem()
     // Elsewhere (Wayland), the desktop's own shortcut service where it has one.
     if (!onX11 && KGlobalAccelHotKeySystem::isOffered(QDBusConnection::sessionBus()))
         return std::make_unique<KGlobalAccelHotKeySystem>();
+    if (!onX11 && GnomeKeybindingsHotKeySystem::isOffered())
+        return std::make_unique<GnomeKeybindingsHotKeySystem>(
+            QCoreApplication::applicationFilePath());
     return std::make_unique<UnavailableHotKeySystem>();
 }
 
@@ -28,6 +32,8 @@ HotKeyReach hotKeyReach(const HotKeySystem &system)
 {
     if (dynamic_cast<const UnavailableHotKeySystem *>(&system))
         return HotKeyReach::Nowhere;
+    if (const auto *gnome = dynamic_cast<const GnomeKeybindingsHotKeySystem *>(&system))
+        return gnome->isAllowed() ? HotKeyReach::Desktop : HotKeyReach::Nowhere;
     const bool x11InWayland = dynamic_cast<const XcbHotKeySystem *>(&system) &&
                               (qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" ||
                                !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));

@@ -6,7 +6,8 @@ class HotKeySystem;
 
 // The hot-key system of this session: X11 grabs when Qt runs on X11 (XWayland
 // included); elsewhere KDE's shortcut service where the session bus offers
-// it, otherwise one that refuses every registration. Needs the
+// it, GNOME's custom shortcuts on GNOME (once the user agrees), otherwise one
+// that refuses every registration. Needs the
 // QGuiApplication to exist.
 std::unique_ptr<HotKeySystem> createHotKeySystem();
 

@@ -2,6 +2,7 @@
 
 #include "core/shortcuts/keyboardshortcut.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <utility>
 
@@ -261,6 +262,13 @@ std::optional<int> qtCombination(quint32 macKeyCode, quint32 carbonModifiers)
     if (character >= 'a' && character <= 'z')
         character = static_cast<char>(character - 'a' + 'A');
     return modifiers | int(static_cast<unsigned char>(character));
+}
+
+QString keysymName(quint32 macKeyCode)
+{
+    const std::optional<quint32> sym = keysym(macKeyCode);
+    const char *name = sym ? XKeysymToString(*sym) : nullptr;
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 quint16 x11Modifiers(quint32 carbonModifiers)

@@ -12,6 +12,10 @@ namespace MacOSKeyMap {
 // The X keysym at the key's US position, or none for a key code without one.
 std::optional<quint32> keysym(quint32 macKeyCode);
 
+// The keysym's name at the key's US position ("slash", "d", "F5"), as X11,
+// sway and GNOME name keys; empty for a key code without one.
+QString keysymName(quint32 macKeyCode);
+
 // A key by its US position: the macOS key code and what it types without
 // modifiers ("/" for the slash key, empty for keys that type nothing).
 struct MacKey {

@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <X11/Xlib.h>
-
 using namespace Qt::StringLiterals;
 
 namespace SwayBindings {
@@ -18,9 +16,8 @@ namespace {
 // sway's name for a combination: modifiers, then the key's keysym name.
 QString combination(const KeyboardShortcut &shortcut)
 {
-    const std::optional<quint32> keysym = MacOSKeyMap::keysym(shortcut.keyCode);
-    const char *name = keysym ? XKeysymToString(*keysym) : nullptr;
-    if (!name)
+    const QString name = MacOSKeyMap::keysymName(shortcut.keyCode);
+    if (name.isEmpty())
         return QString();
     QStringList parts;
     if (shortcut.modifiers & CarbonModifier::Control)
@@ -31,7 +28,7 @@ QString combination(const KeyboardShortcut &shortcut)
         parts << u"Mod1"_s;
     if (shortcut.modifiers & CarbonModifier::Shift)
         parts << u"Shift"_s;
-    parts << QString::fromLatin1(name);
+    parts << name;
     return parts.join(u'+');
 }
 

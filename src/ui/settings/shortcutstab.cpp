@@ -145,7 +145,7 @@ void ShortcutsTab::setDesktopRoute(DesktopRoute route)
     m_desktopLines->setVisible(bool(m_route.lines));
     m_copyLines->setVisible(bool(m_route.lines));
     m_writeLines->setText(m_route.writeTitle);
-    m_writeLines->setVisible(bool(m_route.lines) && bool(m_route.write));
+    m_writeLines->setVisible(bool(m_route.write));
     // The lines take room the list of Vantles gives up: the window stays
     // within a small screen.
     m_vantleScroll->setFixedHeight(m_route.lines ? 110 : 210);

@@ -32,7 +32,8 @@ public:
         // The lines for the desktop's own configuration, made from the
         // shortcuts as they are now; none when the program holds the keys.
         std::function<QString()> lines;
-        // Writes the lines where the desktop reads them; none: copy only.
+        // Writes the lines where the desktop reads them, or hands the
+        // shortcuts to the desktop; none: nothing to do.
         std::function<void()> write;
         QString writeTitle;
     };

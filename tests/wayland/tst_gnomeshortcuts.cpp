@@ -1,0 +1,202 @@
+#include "app/recordingbrowser.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString mediaKeys = u"org.gnome.settings-daemon.plugins.media-keys"_s;
+const QString customFolder = u"/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"_s;
+
+QString gsettings(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"gsettings"_s, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString customKeybindings()
+{
+    return gsettings({u"get"_s, mediaKeys, u"custom-keybindings"_s});
+}
+
+QString custom(const QString &path, const QString &key)
+{
+    return gsettings(
+        {u"get"_s, mediaKeys + u".custom-keybinding:"_s + customFolder + path + u'/', key});
+}
+
+// Keys pressed through mutter's own remote-desktop interface: the shell
+// reads them as its seat's keyboard.
+bool press(const QList<quint32> &keysyms)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString service = u"org.gnome.Mutter.RemoteDesktop"_s;
+    const QDBusReply<QDBusObjectPath> session = bus.call(QDBusMessage::createMethodCall(
+        service, u"/org/gnome/Mutter/RemoteDesktop"_s, service, u"CreateSession"_s));
+    if (!session.isValid())
+        return false;
+    const auto call = [&](const QString &method, const QVariantList &arguments = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, session.value().path(),
+                                                              service + u".Session"_s, method);
+        message.setArguments(arguments);
+        return bus.call(message).type() == QDBusMessage::ReplyMessage;
+    };
+    bool ok = call(u"Start"_s);
+    for (const quint32 keysym : keysyms)
+        ok = ok && call(u"NotifyKeyboardKeysym"_s, {keysym, true});
+    for (auto keysym = keysyms.crbegin(); keysym != keysyms.crend(); ++keysym)
+        ok = ok && call(u"NotifyKeyboardKeysym"_s, {*keysym, false});
+    call(u"Stop"_s);
+    return ok;
+}
+
+constexpr quint32 controlKey = 0xffe3;
+constexpr quint32 altKey = 0xffe9;
+
+} // namespace
+
+// Dodazev on GNOME, which lets no program hold keys: once the user has agreed
+// (here: the choice already made on this computer), its shortcuts are GNOME's
+// own custom keyboard shortcuts, each running one of its actions. A key press
+// reaches the program and opens a Vantle; a combination another custom
+// shortcut holds is left to it; removing a shortcut in the library removes
+// its custom shortcut, and one Dodazev did not make is never touched. The
+// test runs under dbus-run-session and tests/run-in-gnome: a headless shell
+// gives no window the keyboard, so the shelf's own keys are not tried here.
+class TestGnomeShortcuts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RecordingBrowser m_browser{m_dir};
+    QProcess m_app;
+
+    QString configHome() const { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
+
+    QByteArray library(bool keyed) const
+    {
+        const QByteArray item = R"({
+      "id" : "%1", "name" : "%2", "target" : "%3", "kind" : "web", "tags" : [ ],
+      "notes" : "", "createdAt" : "2026-05-01T10:00:00Z", "modifiedAt" : "%6",
+      "openCount" : 0, "perMacTargets" : { }, "openFolderInTerminal" : false,
+      "manualOrder" : %4 %5 })";
+        const QByteArray board =
+            QByteArray(item)
+                .replace("%1", "B0000000-0000-4000-8000-000000000001")
+                .replace("%2", "Keyed Board")
+                .replace("%3", "https://example.org/keyed")
+                .replace("%4", "0")
+                .replace(
+                    "%5",
+                    keyed
+                        ? R"(, "shortcut" : { "label" : "⌥⌘B", "modifiers" : 2304, "keyCode" : 11 })"
+                        : "")
+                // The edit is newer than the program's own (opening the Vantle
+                // is one).
+                .replace("%6", keyed ? QByteArray("2026-05-01T10:00:00Z")
+                                     : QDateTime::currentDateTimeUtc()
+                                           .addSecs(5)
+                                           .toString(Qt::ISODate)
+                                           .toUtf8());
+        const QByteArray taken =
+            QByteArray(item)
+                .replace("%1", "B0000000-0000-4000-8000-000000000002")
+                .replace("%2", "Taken Key")
+                .replace("%3", "https://example.org/taken")
+                .replace("%4", "1")
+                .replace(
+                    "%5",
+                    R"(, "shortcut" : { "label" : "⌥⌘K", "modifiers" : 2304, "keyCode" : 40 })")
+                .replace("%6", "2026-05-01T10:00:00Z");
+        return "{ \"version\" : 1, \"savedAt\" : \"2026-06-01T10:00:00Z\", \"items\" : [ " + board +
+               ", " + taken + " ], \"deleted\" : [ ] }\n";
+    }
+
+    QString dataFile() const { return m_browser.path(u"data/Morvane/Dodazev/Dodazev.json"_s); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariable("XDG_CURRENT_DESKTOP") == u"GNOME"_s,
+                 "run under tests/run-in-gnome");
+        QVERIFY(m_browser.install());
+        QVERIFY(m_browser.write(u"data/Morvane/Dodazev/Dodazev.json"_s, library(true)));
+        // The desktop's settings and the program's live where the shell's do.
+        QVERIFY(QDir().mkpath(configHome() + u"/Morvane/Dodazev"_s));
+        QFile::remove(configHome() + u"/mimeapps.list"_s);
+        QVERIFY(QFile::copy(m_browser.path(u"config/mimeapps.list"_s),
+                            configHome() + u"/mimeapps.list"_s));
+        QFile preferences(configHome() + u"/Morvane/Dodazev/preferences.json"_s);
+        QVERIFY(preferences.open(QIODevice::WriteOnly));
+        preferences.write("{ \"localGnomeShortcuts\" : { \"bool\" : true } }\n");
+        preferences.close();
+
+        // Another program's custom shortcut, on the key one Vantle asks for.
+        const QString other = customFolder + u"other-tool/"_s;
+        gsettings({u"set"_s, mediaKeys, u"custom-keybindings"_s, u"['"_s + other + u"']"_s});
+        const QString schema = mediaKeys + u".custom-keybinding:"_s + other;
+        gsettings({u"set"_s, schema, u"name"_s, u"Other Tool"_s});
+        gsettings({u"set"_s, schema, u"command"_s, u"true"_s});
+        gsettings({u"set"_s, schema, u"binding"_s, u"<Control><Alt>k"_s});
+        QCOMPARE(custom(u"other-tool"_s, u"binding"_s), u"'<Control><Alt>k'"_s);
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.terminate();
+        m_app.waitForFinished(5000);
+    }
+
+    void theShortcutsAreGnomes()
+    {
+        QProcessEnvironment env = m_browser.environment();
+        env.insert(u"XDG_CONFIG_HOME"_s, configHome());
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(DODAZEV_BINARY), {});
+        QVERIFY(m_app.waitForStarted());
+
+        // The four of the program and the free Vantle's, beside the other
+        // program's; the taken key is not Dodazev's.
+        const QString own = customFolder + u"dodazev-"_s;
+        QTRY_VERIFY_WITH_TIMEOUT(customKeybindings().contains(own + u"100/"_s), 20000);
+        const QString list = customKeybindings();
+        for (const QString &id : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"100"_s})
+            QVERIFY2(list.contains(own + id + u'/'), qPrintable(list));
+        QVERIFY2(!list.contains(own + u"101/"_s), qPrintable(list));
+        QVERIFY(list.contains(customFolder + u"other-tool/"_s));
+        QCOMPARE(custom(u"dodazev-1"_s, u"binding"_s), u"'<Control>slash'"_s);
+        QCOMPARE(custom(u"dodazev-100"_s, u"binding"_s), u"'<Control><Alt>b'"_s);
+        QCOMPARE(custom(u"dodazev-100"_s, u"command"_s),
+                 u"\"'%1' --action shortcut 100\""_s.arg(QStringLiteral(DODAZEV_BINARY)));
+
+        QVERIFY(press({controlKey, altKey, 'b'}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser.opened(), QStringList{u"https://example.org/keyed"_s},
+                                  20000);
+    }
+
+    void removingAShortcutRemovesItsBinding()
+    {
+        QVERIFY(m_browser.write(u"data/Morvane/Dodazev/Dodazev.json"_s, library(false)));
+        // Seen at the next look at the file.
+        QTRY_VERIFY_WITH_TIMEOUT(!customKeybindings().contains(u"dodazev-100/"_s), 30000);
+        const QString list = customKeybindings();
+        QVERIFY2(list.contains(u"dodazev-1/"_s), qPrintable(list));
+        QVERIFY(list.contains(customFolder + u"other-tool/"_s));
+        QCOMPARE(custom(u"other-tool"_s, u"binding"_s), u"'<Control><Alt>k'"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGnomeShortcuts)
+#include "tst_gnomeshortcuts.moc"
