@@ -6,6 +6,7 @@
 #include "app/shortcutbinder.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
+#include "platform/windowsystem.h"
 #include "ui/help/aboutbox.h"
 #include "ui/icons/iconsource.h"
 #include "ui/menus/keynametranslator.h"
@@ -116,6 +117,7 @@ void AppDelegate::finishLaunching()
             &ShelfController::toggleShelf);
     connect(m_binder.get(), &ShortcutBinder::addPressed, this, [this] { m_router->beginAdd({}); });
     connect(m_binder.get(), &ShortcutBinder::pastePressed, m_router.get(), &IncomingRouter::paste);
+    m_router->setClipboardFollowsKeyboard(m_platform.windows.clipboardFollowsKeyboard());
     connect(m_router.get(), &IncomingRouter::keyboardNeeded, this, &AppDelegate::reopen);
     connect(m_binder.get(), &ShortcutBinder::favoritePressed, m_router.get(),
             &IncomingRouter::captureBrowserTab);

@@ -46,6 +46,16 @@ DesktopShortcuts::DesktopShortcuts(AppDelegate &delegate, Dialogs &dialogs, Defa
                                          u"configuration: run “swaymsg reload”."_s.arg(path));
                 });
     }
+    if (m_writer) {
+        // Written once, the lines follow every change of a shortcut.
+        m_rewrite.setSingleShot(true);
+        m_rewrite.setInterval(300);
+        connect(&m_rewrite, &QTimer::timeout, this,
+                [this] { m_writer->rewriteIfPresent(SwayBindings::snippetPath(), swayLines()); });
+        connect(&delegate.preferences(), &Preferences::changed, &m_rewrite,
+                qOverload<>(&QTimer::start));
+        connect(&delegate.store(), &LibraryStore::changed, &m_rewrite, qOverload<>(&QTimer::start));
+    }
     showRoute();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,4 +49,5 @@ private:
     GnomeKeybindingsHotKeySystem *m_gnome;
     QString m_executable;
     std::unique_ptr<SwaySnippetWriter> m_writer;
+    QTimer m_rewrite;
 };

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 IncomingRouter::IncomingRouter(LibraryStore &store, Dialogs &dialogs,
                                const DestinationParser &parser, Companions &companions,
@@ -31,29 +32,33 @@ void IncomingRouter::setEditorParent(QWidget *window)
 
 void IncomingRouter::paste()
 {
-    const bool clipboardFollowsKeyboard = QGuiApplication::platformName().startsWith(u"wayland");
-    if (!clipboardFollowsKeyboard || QGuiApplication::focusWindow()) {
+    if (!m_clipboardFollowsKeyboard || QGuiApplication::focusWindow()) {
         pasteNow();
         return;
     }
     if (m_waitingPaste)
         return;
     // Wayland sends the selection right before the keyboard: once a window of
-    // ours has it, the clipboard is there to read.
-    auto *waiting = new QObject(this);
-    m_waitingPaste = waiting;
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
-            [this, waiting](QWindow *window) {
-                if (!window)
-                    return;
-                waiting->deleteLater();
-                pasteNow();
-            });
-    QTimer::singleShot(std::chrono::seconds(5), waiting, [this, waiting] {
-        waiting->deleteLater();
+    // ours has it, the clipboard is there to read. Whichever comes first, the
+    // keyboard or the end of the wait, ends the other: a dialog the paste
+    // opens sees neither again.
+    m_waitingPaste = new QObject(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_waitingPaste, [this](QWindow *window) {
+        if (!window)
+            return;
+        stopWaiting();
+        pasteNow();
+    });
+    QTimer::singleShot(std::chrono::seconds(5), m_waitingPaste, [this] {
+        stopWaiting();
         m_dialogs.beep();
     });
     Q_EMIT keyboardNeeded();
+}
+
+void IncomingRouter::stopWaiting()
+{
+    delete std::exchange(m_waitingPaste, nullptr);
 }
 
 void IncomingRouter::pasteNow()

@@ -24,6 +24,8 @@ public:
                    Companions &companions, QObject *parent = nullptr);
 
     void setCompanions(Companions &companions) { m_companions = &companions; }
+    // The clipboard is seen only with the keyboard (see paste()).
+    void setClipboardFollowsKeyboard(bool follows) { m_clipboardFollowsKeyboard = follows; }
     // The window the add editor opens over (the shelf, once there is one).
     void setEditorParent(QWidget *window);
 
@@ -48,6 +50,7 @@ Q_SIGNALS:
 
 private:
     void pasteNow();
+    void stopWaiting();
     void addAll(const QList<VantleCandidate> &candidates);
 
     LibraryStore &m_store;
@@ -55,6 +58,8 @@ private:
     const DestinationParser &m_parser;
     Companions *m_companions;
     QPointer<QWidget> m_editorParent;
-    // The paste waiting for the keyboard, while it waits.
-    QPointer<QObject> m_waitingPaste;
+    bool m_clipboardFollowsKeyboard = false;
+    // The paste waiting for the keyboard, while it waits: the context of its
+    // two endings, gone with the first.
+    QObject *m_waitingPaste = nullptr;
 };

@@ -58,6 +58,14 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
+    // In a Wayland session Dodazev is a Wayland program (Qt would pick X11 on
+    // some desktops), unless told otherwise; without Qt's Wayland plugin it
+    // goes on as an X11 one.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dodazev"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));

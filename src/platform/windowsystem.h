@@ -19,4 +19,7 @@ public:
     // Whether the program may place its windows and cover a screen with one
     // (X11); a Wayland compositor places every window itself.
     virtual bool placesWindows() const { return true; }
+    // Whether the clipboard is shown to the program only while one of its
+    // windows has the keyboard (Wayland).
+    virtual bool clipboardFollowsKeyboard() const { return false; }
 };

@@ -493,6 +493,28 @@ private Q_SLOTS:
         QCOMPARE(f.companions.editors.first().size(), 2);
     }
 
+    // Where the clipboard is seen only with the keyboard, a paste asked
+    // while another program has it waits for the shelf to take it, reads
+    // the clipboard then, once; a second ask meanwhile is the same paste.
+    void pasteWaitsForTheKeyboard()
+    {
+        Fixture f;
+        f.windows.followsKeyboard = true;
+        AppDelegate &app = f.launch();
+        QGuiApplication::clipboard()->setText(u"https://qt.io"_s);
+        QVERIFY(!QGuiApplication::focusWindow());
+        app.incoming().paste();
+        app.incoming().paste();
+        QVERIFY(f.companions.editors.isEmpty());
+        QVERIFY(app.shelf()->isShown());
+        QTRY_COMPARE(f.companions.editors.size(), 1);
+        QCOMPARE(f.companions.editors.first().first().target, u"https://qt.io"_s);
+        QCOMPARE(f.dialogs.beeps, 0);
+        // Asked with the keyboard here: at once.
+        app.incoming().paste();
+        QCOMPARE(f.companions.editors.size(), 2);
+    }
+
     void browserCapture()
     {
         Fixture f;

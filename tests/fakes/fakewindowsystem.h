@@ -19,9 +19,11 @@ public:
     }
 
     bool placesWindows() const override { return placing; }
+    bool clipboardFollowsKeyboard() const override { return followsKeyboard; }
 
     bool compositing = true;
     bool placing = true;
+    bool followsKeyboard = false;
     int allDesktops = 0;
     std::optional<bool> inTaskbar;
 };

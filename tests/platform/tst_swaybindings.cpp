@@ -1,6 +1,10 @@
 #include "core/shortcuts/desktopbindings.h"
 #include "platform/linux/swaybindings.h"
+#include "platform/linux/swaysnippetwriter.h"
 
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -45,7 +49,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QStringList>("expected");
 
-        const QString exec = u"bindsym %1 exec '/usr/bin/dodazev' --action %2"_s;
+        const QString exec = u"bindsym %1 exec /usr/bin/dodazev --action %2"_s;
         QTest::newRow("the four defaults")
             << defaults << QList<Vantle>() << u"/usr/bin/dodazev"_s
             << QStringList{exec.arg(u"Ctrl+slash"_s, u"toggle"_s),
@@ -61,8 +65,8 @@ private Q_SLOTS:
                              keyed(u"1b9e3c1a-4d2f-4e6a-9c8b-7a6f5e4d3c2b"_s, u"Keys"_s, f5)}
             << u"/usr/bin/dodazev"_s
             << QStringList{
-                   exec.arg(u"Ctrl+Shift+b"_s, u"open '0B9E3C1A-4D2F-4E6A-9C8B-7A6F5E4D3C2B'"_s),
-                   exec.arg(u"F5"_s, u"open '1B9E3C1A-4D2F-4E6A-9C8B-7A6F5E4D3C2B'"_s)};
+                   exec.arg(u"Ctrl+Shift+b"_s, u"open 0B9E3C1A-4D2F-4E6A-9C8B-7A6F5E4D3C2B"_s),
+                   exec.arg(u"F5"_s, u"open 1B9E3C1A-4D2F-4E6A-9C8B-7A6F5E4D3C2B"_s)};
         const KeyboardShortcut bareA{0x00, 0, u"A"_s};
         QTest::newRow("held, help's and bare combinations are left out")
             << defaults
@@ -76,11 +80,12 @@ private Q_SLOTS:
                            exec.arg(u"Ctrl+Mod1+slash"_s, u"add"_s),
                            exec.arg(u"Mod4+Ctrl+Mod1+v"_s, u"paste"_s),
                            exec.arg(u"Ctrl+Mod1+d"_s, u"capture-tab"_s)};
-        QTest::newRow("a quote in the program's path stays in its word")
+        // sway replaces $variables and undoes escapes in the command before
+        // the shell sees it: such a path is never written.
+        QTest::newRow("a path sway would rewrite is left to the shell's search")
             << QList<KeyboardShortcut>{KeyboardShortcut::showDefault()} << QList<Vantle>()
-            << u"/opt/it's here/dodazev"_s
-            << QStringList{
-                   u"bindsym Ctrl+slash exec '/opt/it'\\''s here/dodazev' --action toggle"_s};
+            << u"/opt/it's $HOME\\x/dodazev"_s
+            << QStringList{u"bindsym Ctrl+slash exec dodazev --action toggle"_s};
     }
 
     void bindings()
@@ -111,6 +116,33 @@ private Q_SLOTS:
                      qPrintable(line));
         }
         QVERIFY(text.contains(u"# Evil exec rm -rf ~  exec touch /tmp/x end\n"_s));
+    }
+
+    // Written once by the user's choice, the snippet follows the shortcuts;
+    // never written, it is not made behind the user's back. Without sway
+    // nothing reloads, and the writer says so.
+    void theSnippetFollowsOnceWritten()
+    {
+        qunsetenv("SWAYSOCK");
+        QTemporaryDir dir;
+        const QString snippet = dir.filePath(u"sway/config.d/dodazev"_s);
+        SwaySnippetWriter writer;
+        QSignalSpy written(&writer, &SwaySnippetWriter::written);
+        writer.rewriteIfPresent(snippet, u"bindsym Ctrl+slash exec dodazev --action toggle\n"_s);
+        // Jobs run in order: once a later write is told, the first is done.
+        writer.write(dir.filePath(u"marker"_s), u"x"_s);
+        QTRY_COMPARE(written.size(), 1);
+        QVERIFY(!QFile::exists(snippet));
+
+        writer.write(snippet, u"one\n"_s);
+        QTRY_COMPARE(written.size(), 2);
+        QCOMPARE(written.at(1).at(1).toString(), QString());
+        QCOMPARE(written.at(1).at(2).toBool(), false);
+        writer.rewriteIfPresent(snippet, u"two\n"_s);
+        QTRY_COMPARE(written.size(), 3);
+        QFile file(snippet);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "two\n"_ba);
     }
 
     void theSnippetLivesInTheUsersConfiguration()

@@ -296,9 +296,6 @@ void TestXcbHotKeySystem::suspensionReleasesTheGrab()
     QTRY_COMPARE(m_fired, 1);
 }
 
-QTEST_MAIN(TestXcbHotKeySystem)
-#include "tst_xcbhotkeysystem.moc"
-
 void TestXcbHotKeySystem::reachInAWaylandSession_data()
 {
     QTest::addColumn<QByteArray>("sessionType");
@@ -318,12 +315,24 @@ void TestXcbHotKeySystem::reachInAWaylandSession()
     QFETCH(QByteArray, sessionType);
     QFETCH(QByteArray, waylandDisplay);
     QFETCH(HotKeyReach, reach);
-    const QByteArray oldType = qgetenv("XDG_SESSION_TYPE");
-    const QByteArray oldDisplay = qgetenv("WAYLAND_DISPLAY");
+    const auto restore = [](const char *name, const std::optional<QByteArray> &value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto current = [](const char *name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    };
+    const std::optional<QByteArray> oldType = current("XDG_SESSION_TYPE");
+    const std::optional<QByteArray> oldDisplay = current("WAYLAND_DISPLAY");
     qputenv("XDG_SESSION_TYPE", sessionType);
     qputenv("WAYLAND_DISPLAY", waylandDisplay);
     const HotKeyReach found = hotKeyReach(*m_system);
-    qputenv("XDG_SESSION_TYPE", oldType);
-    qputenv("WAYLAND_DISPLAY", oldDisplay);
+    restore("XDG_SESSION_TYPE", oldType);
+    restore("WAYLAND_DISPLAY", oldDisplay);
     QCOMPARE(found, reach);
 }
+
+QTEST_MAIN(TestXcbHotKeySystem)
+#include "tst_xcbhotkeysystem.moc"

@@ -106,7 +106,7 @@ class TestGnomeShortcuts : public QObject {
                 // is one).
                 .replace("%6", keyed ? QByteArray("2026-05-01T10:00:00Z")
                                      : QDateTime::currentDateTimeUtc()
-                                           .addSecs(5)
+                                           .addSecs(600)
                                            .toString(Qt::ISODate)
                                            .toUtf8());
         const QByteArray taken =
@@ -123,7 +123,11 @@ class TestGnomeShortcuts : public QObject {
                ", " + taken + " ], \"deleted\" : [ ] }\n";
     }
 
-    QString dataFile() const { return m_browser.path(u"data/Morvane/Dodazev/Dodazev.json"_s); }
+    QString dataFileText() const
+    {
+        QFile file(m_browser.path(u"data/Morvane/Dodazev/Dodazev.json"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -181,13 +185,21 @@ private Q_SLOTS:
         QCOMPARE(custom(u"dodazev-100"_s, u"command"_s),
                  u"\"'%1' --action shortcut 100\""_s.arg(QStringLiteral(DODAZEV_BINARY)));
 
-        QVERIFY(press({controlKey, altKey, 'b'}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_browser.opened(), QStringList{u"https://example.org/keyed"_s},
-                                  20000);
+        // GNOME takes the key a moment after its settings name it: pressed
+        // again until the Vantle opens.
+        const auto opened = [this] {
+            press({controlKey, altKey, 'b'});
+            return QTest::qWaitFor([this] { return !m_browser.opened().isEmpty(); }, 2000);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
+        QCOMPARE(m_browser.opened().first(), u"https://example.org/keyed"_s);
     }
 
     void removingAShortcutRemovesItsBinding()
     {
+        // Once the program has saved the opening, so that its save does not
+        // cross the edit.
+        QTRY_VERIFY_WITH_TIMEOUT(dataFileText().contains(u"lastOpenedAt"_s), 20000);
         QVERIFY(m_browser.write(u"data/Morvane/Dodazev/Dodazev.json"_s, library(false)));
         // Seen at the next look at the file.
         QTRY_VERIFY_WITH_TIMEOUT(!customKeybindings().contains(u"dodazev-100/"_s), 30000);

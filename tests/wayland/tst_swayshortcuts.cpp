@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -61,10 +64,26 @@ std::optional<Focused> focused()
     return found;
 }
 
-// Whether sway has the shelf's window at all (a hidden shelf has none).
-bool shelfMapped()
+// Whether sway has the shelf's window at all (a hidden shelf has none);
+// none when sway gave no tree.
+std::optional<bool> shelfMapped()
 {
-    return run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).contains("\"name\": \"Dodazev\"");
+    const QJsonObject tree =
+        QJsonDocument::fromJson(run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s})).object();
+    if (tree[u"type"_s].toString() != u"root"_s)
+        return std::nullopt;
+    bool found = false;
+    std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+        if (node[u"app_id"_s].toString() == u"com.morvane.Dodazev"_s &&
+            node[u"name"_s].toString() == u"Dodazev"_s)
+            found = true;
+        for (const QString &list : {u"nodes"_s, u"floating_nodes"_s}) {
+            for (const QJsonValue child : node[list].toArray())
+                walk(child.toObject());
+        }
+    };
+    walk(tree);
+    return found;
 }
 
 bool shelfFocused()
@@ -140,16 +159,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(
             m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    }
 
-    void cleanupTestCase()
-    {
-        m_app.terminate();
-        m_app.waitForFinished(5000);
-    }
-
-    void shortcutFilterAndReturnOpen()
-    {
+        // The program, and its lines as the settings window writes them: sway
+        // reloads and takes them.
         QProcessEnvironment env = m_browser.environment();
         env.insert(u"XDG_CONFIG_HOME"_s, configHome());
         m_app.setProcessEnvironment(env);
@@ -160,8 +172,6 @@ private Q_SLOTS:
                                      u"com.morvane.Dodazev"_s),
                                  20000);
 
-        // The lines as the settings window writes them: sway reloads and
-        // takes them.
         qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
         SwaySnippetWriter writer;
         QSignalSpy written(&writer, &SwaySnippetWriter::written);
@@ -177,7 +187,16 @@ private Q_SLOTS:
         QCOMPARE(written.first().at(1).toString(), QString());
         QVERIFY2(written.first().at(2).toBool(), "sway did not reload");
         QVERIFY(QFile::exists(configHome() + u"/sway/config.d/dodazev"_s));
+    }
 
+    void cleanupTestCase()
+    {
+        m_app.terminate();
+        m_app.waitForFinished(5000);
+    }
+
+    void shortcutFilterAndReturnOpen()
+    {
         QVERIFY(wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"slash"_s, u"-m"_s, u"ctrl"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(shelfFocused(), 20000);
         QVERIFY(wtype({u"beta"_s}));
@@ -198,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"slash"_s, u"-m"_s, u"ctrl"_s}));
         QTRY_VERIFY_WITH_TIMEOUT(shelfFocused(), 20000);
         QVERIFY(run(u"swaymsg"_s, {u"workspace"_s, u"2"_s}).contains("true"));
-        QTRY_VERIFY_WITH_TIMEOUT(!shelfMapped(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(shelfMapped(), std::optional(false), 15000);
     }
 };
 

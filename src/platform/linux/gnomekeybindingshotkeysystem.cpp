@@ -119,6 +119,8 @@ GnomeKeybindingsHotKeySystem::GnomeKeybindingsHotKeySystem(QString executable)
 
 GnomeKeybindingsHotKeySystem::~GnomeKeybindingsHotKeySystem()
 {
+    // The writes go to GNOME's settings service as they are made, without
+    // waiting for it; at the end they are seen through.
     g_settings_sync();
 }
 
@@ -169,12 +171,14 @@ bool GnomeKeybindingsHotKeySystem::heldElsewhere(const QString &accelerator)
         gchar **keys = schema ? g_settings_schema_list_keys(schema) : nullptr;
         bool held = false;
         for (gchar **key = keys; key && *key && !held; ++key) {
+            // The list of custom shortcuts names paths, not keys.
+            if (QByteArrayView(*key) == "custom-keybindings")
+                continue;
             GVariant *value = g_settings_get_value(schemaSettings.get(), *key);
             if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY)) {
                 for (const QString &bound : strings(schemaSettings.get(), *key))
                     held = held || normalized(bound) == wanted;
-            } else if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING) &&
-                       QByteArray(*key) != "custom-keybindings") {
+            } else if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
                 held =
                     normalized(QString::fromUtf8(g_variant_get_string(value, nullptr))) == wanted;
             }
@@ -231,7 +235,6 @@ HotKeySystem::Registration GnomeKeybindingsHotKeySystem::registerHotKey(quint32,
         paths << pathFor(id);
         setStrings(keys.get(), "custom-keybindings", paths);
     }
-    g_settings_sync();
     m_held.insert(id, binding);
     return {Status::Registered};
 }
@@ -249,7 +252,6 @@ void GnomeKeybindingsHotKeySystem::unregisterHotKey(quint32 id)
         for (const char *key : {"name", "command", "binding"})
             g_settings_reset(entry.get(), key);
     }
-    g_settings_sync();
 }
 
 void GnomeKeybindingsHotKeySystem::setAllowed(bool allowed)

@@ -27,11 +27,14 @@ constexpr int heldElsewhere = 10;
 
 bool KGlobalAccelHotKeySystem::isOffered(const QDBusConnection &bus)
 {
+    // A Plasma session: elsewhere a KDE program may have started the
+    // stand-alone service, which holds keys through X11, not the compositor.
+    if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"KDE"_s))
+        return false;
     const QDBusConnectionInterface *interface = bus.isConnected() ? bus.interface() : nullptr;
     if (!interface)
         return false;
-    // Running only: started on demand outside Plasma, the service is a
-    // daemon of its own that holds keys through X11, not the compositor's.
+    // Running only: a call would start the stand-alone service.
     const QDBusReply<bool> running = interface->isServiceRegistered(serviceName());
     return running.isValid() && running.value();
 }

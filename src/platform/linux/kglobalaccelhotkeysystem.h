@@ -22,8 +22,8 @@ public:
     static QString serviceName() { return QStringLiteral("org.kde.kglobalaccel"); }
     static QString componentName() { return QStringLiteral("com.morvane.Dodazev"); }
 
-    // Whether the service runs on the bus (on Plasma's Wayland session, inside
-    // the compositor from its start).
+    // Whether this is a Plasma session whose service runs on the bus (on
+    // Wayland, inside the compositor from its start).
     static bool isOffered(const QDBusConnection &bus);
 
     explicit KGlobalAccelHotKeySystem(QDBusConnection bus = QDBusConnection::sessionBus(),

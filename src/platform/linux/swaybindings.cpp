@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -32,13 +33,14 @@ QString combination(const KeyboardShortcut &shortcut)
     return parts.join(u'+');
 }
 
-// A word for sh -c: in single quotes, each quote closed, escaped and opened
-// again.
-QString shellWord(const QString &word)
+// The program as the exec line names it. sway replaces variables and
+// undoes escapes in a binding's command before the shell sees it, twice:
+// only a path of plain characters is written as it is; any other is left to
+// the shell's search for "dodazev".
+QString programWord(const QString &executable)
 {
-    QString quoted = word;
-    quoted.replace(u"'"_s, u"'\\''"_s);
-    return u"'"_s + quoted + u"'"_s;
+    static const QRegularExpression plain(u"^[A-Za-z0-9/._+@-]+$"_s);
+    return plain.match(executable).hasMatch() ? executable : u"dodazev"_s;
 }
 
 // Text that stays a comment: one line, no control characters.
@@ -66,9 +68,10 @@ QString text(const QList<DesktopBinding> &bindings, const QString &executable)
         const QString keys = combination(binding.shortcut);
         if (keys.isEmpty())
             continue;
-        QString command = shellWord(executable) + u" --action "_s + binding.action;
+        QString command = programWord(executable) + u" --action "_s + binding.action;
+        // A parameter is a Vantle's id: letters, digits and dashes.
         if (!binding.parameter.isEmpty())
-            command += u' ' + shellWord(binding.parameter);
+            command += u' ' + binding.parameter;
         text += u"# "_s + commentText(binding.what) + u'\n';
         text += u"bindsym "_s + keys + u" exec "_s + command + u'\n';
     }

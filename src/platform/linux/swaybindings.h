@@ -12,8 +12,10 @@
 namespace SwayBindings {
 
 // The configuration snippet: one `bindsym` a binding, running `executable
-// --action …`, and the window rules. Names from the library appear only in
-// comments, on one line and without control characters.
+// --action …` (or `dodazev` from the shell's search, when the path holds
+// anything but letters, digits and / . _ + @ -), and the window rules. Names
+// from the library appear only in comments, on one line and without control
+// characters.
 QString text(const QList<DesktopBinding> &bindings, const QString &executable);
 
 // ~/.config/sway/config.d/dodazev (XDG_CONFIG_HOME honoured).

@@ -5,6 +5,7 @@
 #include "platform/linux/swayipc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,8 +39,23 @@ SwaySnippetWriter::~SwaySnippetWriter() = default;
 
 void SwaySnippetWriter::write(const QString &path, const QString &text)
 {
+    post(path, text, false);
+}
+
+void SwaySnippetWriter::rewriteIfPresent(const QString &path, const QString &text)
+{
+    post(path, text, true);
+}
+
+void SwaySnippetWriter::post(const QString &path, const QString &text, bool onlyIfPresent)
+{
     const QByteArray socketPath = qgetenv("SWAYSOCK");
-    m_queue->post([this, path, bytes = text.toUtf8(), socketPath] {
+    m_queue->post([this, path, bytes = text.toUtf8(), socketPath, onlyIfPresent] {
+        if (onlyIfPresent) {
+            QFile present(path);
+            if (!present.open(QIODevice::ReadOnly) || present.readAll() == bytes)
+                return;
+        }
         QString problem;
         if (!QDir().mkpath(QFileInfo(path).path()))
             problem = u"The folder “%1” could not be made."_s.arg(QFileInfo(path).path());

@@ -19,6 +19,9 @@ public:
     ~SwaySnippetWriter() override;
 
     void write(const QString &path, const QString &text);
+    // The same, only when the file is there already and holds other lines:
+    // the snippet follows the shortcuts once the user has written it.
+    void rewriteIfPresent(const QString &path, const QString &text);
 
 Q_SIGNALS:
     // `problem` is empty when the lines are in place; `reloaded` tells
@@ -26,6 +29,8 @@ Q_SIGNALS:
     void written(const QString &path, const QString &problem, bool reloaded);
 
 private:
+    void post(const QString &path, const QString &text, bool onlyIfPresent);
+
     // Answers from the worker die with this object; the queue ends first.
     QObject m_context;
     std::unique_ptr<SerialQueue> m_queue;
