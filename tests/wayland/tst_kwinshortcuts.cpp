@@ -1,6 +1,7 @@
 #include "app/recordingbrowser.h"
 #include "core/shortcuts/keyboardshortcut.h"
 #include "platform/linux/kglobalaccelhotkeysystem.h"
+#include "wayland/kwinwatch.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -60,18 +61,6 @@ bool type(const QString &text)
 
 } // namespace
 
-// Told by a KWin script each time a window becomes the active one.
-class ActiveWindowWatch : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.dodazev.ActiveWindowWatch")
-
-public:
-    QStringList captions;
-
-public Q_SLOTS:
-    Q_SCRIPTABLE void activated(const QString &caption) { captions << caption; }
-};
-
 // Dodazev on KDE Plasma's compositor, KWin, as a Wayland program (the test
 // runs under tests/run-in-kwin and dbus-run-session): its shortcuts are
 // actions of the desktop's shortcut service, kglobalaccel, so they work
@@ -84,7 +73,7 @@ class TestKWinShortcuts : public QObject {
     QTemporaryDir m_dir;
     RecordingBrowser m_browser{m_dir};
     QProcess m_app;
-    ActiveWindowWatch m_watch;
+    KWinWatch m_watch;
 
     bool writeLibrary() const
     {
@@ -112,33 +101,6 @@ class TestKWinShortcuts : public QObject {
             u"data/Morvane/Dodazev/Dodazev.json"_s,
             "{ \"version\" : 1, \"savedAt\" : \"2026-05-01T10:00:00Z\", \"items\" : [ " + beta +
                 ", " + keyed + " ], \"deleted\" : [ ] }\n");
-    }
-
-    bool watchActiveWindows()
-    {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.registerService(u"org.dodazev.ActiveWindowWatch"_s) ||
-            !bus.registerObject(u"/"_s, &m_watch, QDBusConnection::ExportScriptableSlots))
-            return false;
-        const QString script = m_dir.filePath(u"watch.js"_s);
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(R"(workspace.clientActivated.connect(function (client) {
-    callDBus("org.dodazev.ActiveWindowWatch", "/", "org.dodazev.ActiveWindowWatch", "activated",
-             client ? client.caption : "");
-});
-)");
-        file.close();
-        QDBusMessage load = QDBusMessage::createMethodCall(
-            u"org.kde.KWin"_s, u"/Scripting"_s, u"org.kde.kwin.Scripting"_s, u"loadScript"_s);
-        load << script << u"dodazev-active-window-watch"_s;
-        const QDBusReply<int> id = bus.call(load);
-        if (!id.isValid() || id.value() < 0)
-            return false;
-        QDBusMessage start = QDBusMessage::createMethodCall(
-            u"org.kde.KWin"_s, u"/Scripting"_s, u"org.kde.kwin.Scripting"_s, u"start"_s);
-        return bus.call(start).type() == QDBusMessage::ReplyMessage;
     }
 
     static QStringList dodazevActions()
@@ -214,7 +176,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_browser.install());
         QVERIFY(writeLibrary());
-        QVERIFY2(watchActiveWindows(), "KWin did not take the watching script");
+        QVERIFY2(m_watch.start(m_dir.path()), "KWin did not take the watching script");
         m_app.setProcessEnvironment(m_browser.environment());
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(DODAZEV_BINARY), {});
