@@ -1,6 +1,7 @@
 #include "app/desktopshortcuts.h"
 
 #include "app/appdelegate.h"
+#include "app/programnotices.h"
 #include "core/ports/defaultsstore.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/desktopbindings.h"
@@ -131,6 +132,25 @@ void DesktopShortcuts::setGnomeConsent(bool given)
 }
 
 DesktopShortcuts::~DesktopShortcuts() = default;
+
+void DesktopShortcuts::tellOnce(ProgramNotices &notices)
+{
+    const HotKeyReach reach = hotKeyReach(m_hotKeys);
+    if (reach == HotKeyReach::Desktop)
+        return;
+    using How = ProgramNotices::DesktopBinding;
+    const How how = m_gnome ? How::Gnome : m_writer ? How::Sway : How::Other;
+    const QString key = reach == HotKeyReach::XWindowsOnly
+                            ? u"localToldShortcutsOverXWindows"_s
+                            : u"localToldShortcutsNeedTheDesktop%1"_s.arg(int(how));
+    if (m_defaults.boolean(key).value_or(false))
+        return;
+    m_defaults.setBoolean(key, true);
+    if (reach == HotKeyReach::XWindowsOnly)
+        notices.shortcutsOnlyOverXWindows();
+    else
+        notices.shortcutsNeedTheDesktop(how);
+}
 
 QString DesktopShortcuts::swayLines() const
 {

@@ -12,6 +12,7 @@ class AppDelegate;
 class DefaultsStore;
 class Dialogs;
 class GnomeKeybindingsHotKeySystem;
+class ProgramNotices;
 class SwaySnippetWriter;
 
 // Tells the settings window how this desktop binds the shortcuts: held by
@@ -33,6 +34,10 @@ public:
     // the user agreed on this computer.
     static void applyGnomeConsent(HotKeySystem &hotKeys, const DefaultsStore &defaults);
     ~DesktopShortcuts() override;
+
+    // Says where the shortcuts are bound when they do not simply work here:
+    // once on this computer for each such route.
+    void tellOnce(ProgramNotices &notices);
 
     // The sway lines for the shortcuts as they are now.
     QString swayLines() const;

@@ -149,15 +149,10 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [] { QtImageDecoder::abandonAll(); });
     delegate.finishLaunching();
-    const HotKeyReach reach = hotKeyReach(*hotKeys);
     DesktopShortcuts desktopShortcuts(delegate, dialogs, defaults, *hotKeys,
                                       QApplication::applicationFilePath());
     ProgramNotices notices(notifier);
-    switch (reach) {
-    case HotKeyReach::Desktop: break;
-    case HotKeyReach::XWindowsOnly: notices.shortcutsOnlyOverXWindows(); break;
-    case HotKeyReach::Nowhere: notices.shortcutsNeedTheDesktop(); break;
-    }
+    desktopShortcuts.tellOnce(notices);
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);
     if (action) {

@@ -61,13 +61,26 @@ void ProgramNotices::shortcutsOnlyOverXWindows()
         .image = std::nullopt});
 }
 
-void ProgramNotices::shortcutsNeedTheDesktop()
+void ProgramNotices::shortcutsNeedTheDesktop(DesktopBinding how)
 {
-    m_notifier.post(Notification{
-        .identifier = u"shortcuts-need-the-desktop"_s,
-        .title = u"No Global Shortcuts Here"_s,
-        .body = u"This desktop does not let programs hold keys of their own. Bind a key in its "
-                u"keyboard settings to the command “dodazev --action toggle” (or add, paste, "
-                u"capture-tab, settings, open ID)."_s,
-        .image = std::nullopt});
+    QString body;
+    switch (how) {
+    case DesktopBinding::Gnome:
+        body = u"GNOME lets no program hold keys. Dodazev can add its shortcuts to GNOME's "
+               u"keyboard settings: Settings › Shortcuts › Use GNOME's Shortcuts."_s;
+        break;
+    case DesktopBinding::Sway:
+        body = u"Sway lets no program hold keys. Settings › Shortcuts has the lines that bind "
+               u"Dodazev's shortcuts in sway's configuration, and writes them."_s;
+        break;
+    case DesktopBinding::Other:
+        body = u"This desktop does not let programs hold keys of their own. Bind a key in its "
+               u"keyboard settings to the command “dodazev --action toggle” (or add, paste, "
+               u"capture-tab, settings, open ID)."_s;
+        break;
+    }
+    m_notifier.post(Notification{.identifier = u"shortcuts-need-the-desktop"_s,
+                                 .title = u"No Global Shortcuts Yet"_s,
+                                 .body = body,
+                                 .image = std::nullopt});
 }

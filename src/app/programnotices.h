@@ -19,9 +19,11 @@ public:
 
     // The global shortcuts work only while an X window has the keyboard.
     void shortcutsOnlyOverXWindows();
-    // This desktop holds no keys for other programs: its own shortcut
+    // This desktop lets no program hold keys: GNOME's custom shortcuts (once
+    // the user agrees), sway's configuration, or another desktop's own
     // settings must run Dodazev's actions.
-    void shortcutsNeedTheDesktop();
+    enum class DesktopBinding { Gnome, Sway, Other };
+    void shortcutsNeedTheDesktop(DesktopBinding how);
 
 private:
     Notifier &m_notifier;

@@ -1,6 +1,8 @@
 #include "app/appdelegate.h"
 #include "app/companions.h"
+#include "app/desktopshortcuts.h"
 #include "app/incomingrouter.h"
+#include "app/programnotices.h"
 #include "core/json/jsoncodec.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "fakes/fakeapplicationcatalog.h"
@@ -14,11 +16,14 @@
 #include "fakes/platformfakes.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/memorydefaultsstore.h"
+#include "platform/unavailablehotkeysystem.h"
 #include "store/libraryfiles.h"
 #include "ui/editor/addeditorcontroller.h"
 #include "ui/help/aboutbox.h"
 #include "ui/icons/kindsymboliconsource.h"
 #include "ui/menus/mainmenu.h"
+#include "ui/settings/preferencescontroller.h"
+#include "ui/settings/shortcutstab.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/shelfcontroller.h"
 #include "ui/tray/trayicon.h"
@@ -513,6 +518,30 @@ private Q_SLOTS:
         // Asked with the keyboard here: at once.
         app.incoming().paste();
         QCOMPARE(f.companions.editors.size(), 2);
+    }
+
+    // A desktop that lets no program hold keys: the settings say how to bind
+    // them there, and the program says so once on this computer.
+    void aDesktopThatHoldsNoKeys()
+    {
+        qunsetenv("SWAYSOCK");
+        Fixture f;
+        UnavailableHotKeySystem none;
+        AppDelegate app(f.platform(none),
+                        AppDelegate::Options{f.dir.filePath(u"data"_s), std::chrono::hours(1)});
+        app.finishLaunching();
+        ProgramNotices notices(f.notifier);
+        {
+            DesktopShortcuts shortcuts(app, f.dialogs, f.defaults, none, u"/usr/bin/dodazev"_s);
+            QVERIFY(app.settings()->shortcuts().routeDescription()->text().startsWith(
+                u"This desktop holds no keys for programs."_s));
+            shortcuts.tellOnce(notices);
+        }
+        QCOMPARE(f.notifier.posted.size(), 1);
+        QVERIFY(f.notifier.posted.first().body.contains(u"dodazev --action toggle"_s));
+        DesktopShortcuts again(app, f.dialogs, f.defaults, none, u"/usr/bin/dodazev"_s);
+        again.tellOnce(notices);
+        QCOMPARE(f.notifier.posted.size(), 1);
     }
 
     void browserCapture()
