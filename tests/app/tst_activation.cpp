@@ -56,22 +56,25 @@ class TestActivation : public QObject {
             .first();
     }
 
-    // Waits for the editor to come up with the destination, then saves it
-    // with Return (pressed again while the window is still there: a press
-    // that came before the window had the keyboard went elsewhere).
-    static void saveInTheEditor()
+    // Waits for the editor to come up, then closes it with `key` (pressed
+    // again while the window is still there: a press that came before the
+    // window had the keyboard went elsewhere).
+    static void closeTheEditorWith(const QString &key)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!editorWindow().isEmpty(), 10000);
-        const auto pressReturn = [] {
+        const auto press = [&key] {
             const QString window = editorWindow();
             if (window.isEmpty())
                 return true;
             run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
-            run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+            run(u"xdotool"_s, {u"key"_s, key});
             return editorWindow().isEmpty();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(pressReturn(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(press(), 10000);
     }
+
+    // Saves the destination the editor came up with.
+    static void saveInTheEditor() { closeTheEditorWith(u"Return"_s); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -144,16 +147,7 @@ private Q_SLOTS:
         const auto [addCode, addSaid] = second({u"--action"_s, u"add"_s});
         QCOMPARE(addCode, 0);
         QVERIFY2(!addSaid.contains(u"dodazev:"_s), qPrintable(addSaid));
-        QTRY_VERIFY_WITH_TIMEOUT(!editorWindow().isEmpty(), 10000);
-        const auto pressEscape = [] {
-            const QString window = editorWindow();
-            if (window.isEmpty())
-                return true;
-            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
-            run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-            return editorWindow().isEmpty();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(pressEscape(), 10000);
+        closeTheEditorWith(u"Escape"_s);
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 

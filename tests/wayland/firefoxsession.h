@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/recordingbrowser.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -68,15 +70,8 @@ public:
         return QDBusConnection::sessionBus().call(on).type() == QDBusMessage::ReplyMessage;
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-        return env;
-    }
+    // The program's folders in the temporary one.
+    QProcessEnvironment environment() const { return RecordingBrowser(m_dir).environment(); }
 
     // Ready once it owns its name on the bus.
     bool startProgram(const QString &binary)
@@ -126,6 +121,13 @@ public:
         return std::any_of(items.begin(), items.end(), [&](const QJsonValue &item) {
             return item[QStringLiteral("target")].toString() == address;
         });
+    }
+
+    // All of it: the site, accessibility, the program, then Firefox on page
+    // one.
+    bool start(const QString &binary)
+    {
+        return startSite() && turnOnAccessibility() && startProgram(binary) && startFirefox();
     }
 
     static bool activate(const QString &action)

@@ -1,4 +1,5 @@
 #include "app/recordingbrowser.h"
+#include "wayland/desktoptools.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,10 +21,7 @@ const QString customFolder = u"/org/gnome/settings-daemon/plugins/media-keys/cus
 
 QString gsettings(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(u"gsettings"_s, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(DesktopTools::run(u"gsettings"_s, arguments)).trimmed();
 }
 
 QString customKeybindings()
@@ -84,43 +82,19 @@ class TestGnomeShortcuts : public QObject {
 
     QString configHome() const { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
 
-    QByteArray library(bool keyed) const
+    // The keyed board with its shortcut, or (later, edited) without it; the
+    // other asks for a key another custom shortcut holds.
+    static QByteArray library(bool keyed)
     {
-        const QByteArray item = R"({
-      "id" : "%1", "name" : "%2", "target" : "%3", "kind" : "web", "tags" : [ ],
-      "notes" : "", "createdAt" : "2026-05-01T10:00:00Z", "modifiedAt" : "%6",
-      "openCount" : 0, "perMacTargets" : { }, "openFolderInTerminal" : false,
-      "manualOrder" : %4 %5 })";
-        const QByteArray board =
-            QByteArray(item)
-                .replace("%1", "B0000000-0000-4000-8000-000000000001")
-                .replace("%2", "Keyed Board")
-                .replace("%3", "https://example.org/keyed")
-                .replace("%4", "0")
-                .replace(
-                    "%5",
-                    keyed
-                        ? R"(, "shortcut" : { "label" : "⌥⌘B", "modifiers" : 2304, "keyCode" : 11 })"
-                        : "")
-                // The edit is newer than the program's own (opening the Vantle
-                // is one).
-                .replace("%6", keyed ? QByteArray("2026-05-01T10:00:00Z")
-                                     : QDateTime::currentDateTimeUtc()
-                                           .addSecs(600)
-                                           .toString(Qt::ISODate)
-                                           .toUtf8());
-        const QByteArray taken =
-            QByteArray(item)
-                .replace("%1", "B0000000-0000-4000-8000-000000000002")
-                .replace("%2", "Taken Key")
-                .replace("%3", "https://example.org/taken")
-                .replace("%4", "1")
-                .replace(
-                    "%5",
-                    R"(, "shortcut" : { "label" : "⌥⌘K", "modifiers" : 2304, "keyCode" : 40 })")
-                .replace("%6", "2026-05-01T10:00:00Z");
-        return "{ \"version\" : 1, \"savedAt\" : \"2026-06-01T10:00:00Z\", \"items\" : [ " + board +
-               ", " + taken + " ], \"deleted\" : [ ] }\n";
+        // The edit is newer than the program's own (opening the Vantle is one).
+        const QByteArray edited =
+            QDateTime::currentDateTimeUtc().addSecs(600).toString(Qt::ISODate).toUtf8();
+        return DesktopTools::library(
+            {{"B0000000-0000-4000-8000-000000000001", "Keyed Board", "https://example.org/keyed",
+              keyed ? DesktopTools::ctrlAltB() : QByteArray(),
+              keyed ? QByteArray("2026-05-01T10:00:00Z") : edited},
+             {"B0000000-0000-4000-8000-000000000002", "Taken Key", "https://example.org/taken",
+              R"({ "label" : "⌥⌘K", "modifiers" : 2304, "keyCode" : 40 })"}});
     }
 
     QString dataFileText() const

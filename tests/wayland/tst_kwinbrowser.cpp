@@ -1,3 +1,4 @@
+#include "wayland/desktoptools.h"
 #include "wayland/firefoxsession.h"
 #include "wayland/kwinwatch.h"
 
@@ -5,20 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Keys pressed on the keyboard of the X server KWin runs nested in.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, qEnvironmentVariable("DODAZEV_KWIN_X11_DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(u"xdotool"_s, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
-} // namespace
+using DesktopTools::xdotoolOnKWin;
 
 // Dodazev on KDE Plasma's compositor with Firefox as a Wayland program in
 // front (the test runs under tests/run-in-kwin inside the suite's
@@ -41,7 +29,7 @@ class TestKWinBrowser : public QObject {
     void saveInTheEditor()
     {
         QVERIFY(inFront(u"Add Vantle"_s, 20000));
-        QVERIFY(xdotool({u"key"_s, u"Return"_s}));
+        QVERIFY(xdotoolOnKWin({u"key"_s, u"Return"_s}));
     }
 
 private Q_SLOTS:
@@ -51,10 +39,7 @@ private Q_SLOTS:
                  "run under tests/run-in-kwin");
         QVERIFY(!QStandardPaths::findExecutable(u"firefox-esr"_s).isEmpty());
         QVERIFY2(m_watch.start(m_session.path(QString())), "KWin did not take the watching script");
-        QVERIFY(m_session.startSite());
-        QVERIFY(FirefoxSession::turnOnAccessibility());
-        QVERIFY(m_session.startProgram(QStringLiteral(DODAZEV_BINARY)));
-        QVERIFY(m_session.startFirefox());
+        QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
         QVERIFY(inFront(u"Probe Page One"_s));
     }
 
@@ -73,13 +58,13 @@ private Q_SLOTS:
     {
         QVERIFY(inFront(u"Probe Page One"_s));
         const auto arrived = [this] {
-            xdotool({u"key"_s, u"n"_s});
+            xdotoolOnKWin({u"key"_s, u"n"_s});
             return inFront(u"Probe Page Two"_s, 2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
         const QString two = m_session.base + u"two.html"_s;
         const auto copied = [&two] {
-            xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"ctrl+l"_s, u"ctrl+c"_s});
+            xdotoolOnKWin({u"key"_s, u"--delay"_s, u"60"_s, u"ctrl+l"_s, u"ctrl+c"_s});
             return QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
         };
         if (!QTest::qWaitFor(copied, 40000)) {

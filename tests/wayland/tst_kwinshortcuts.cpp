@@ -1,6 +1,7 @@
 #include "app/recordingbrowser.h"
 #include "core/shortcuts/keyboardshortcut.h"
 #include "platform/linux/kglobalaccelhotkeysystem.h"
+#include "wayland/desktoptools.h"
 #include "wayland/kwinwatch.h"
 
 #include <QDBusConnection>
@@ -37,26 +38,16 @@ QStringList holderOf(int combination)
     return holder.isValid() ? holder.value() : QStringList{u"(no answer)"_s};
 }
 
-// A key pressed on the keyboard of the X server KWin runs nested in: KWin
-// reads it as its own seat's.
+// Keys pressed on the keyboard of the X server KWin runs nested in: KWin
+// reads them as its own seat's.
 bool press(const QString &keys)
 {
-    QProcess xdotool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, qEnvironmentVariable("DODAZEV_KWIN_X11_DISPLAY"));
-    xdotool.setProcessEnvironment(env);
-    xdotool.start(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, keys});
-    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+    return DesktopTools::xdotoolOnKWin({u"key"_s, u"--delay"_s, u"40"_s, keys});
 }
 
 bool type(const QString &text)
 {
-    QProcess xdotool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, qEnvironmentVariable("DODAZEV_KWIN_X11_DISPLAY"));
-    xdotool.setProcessEnvironment(env);
-    xdotool.start(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, text});
-    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+    return DesktopTools::xdotoolOnKWin({u"type"_s, u"--delay"_s, u"40"_s, text});
 }
 
 } // namespace
@@ -77,30 +68,8 @@ class TestKWinShortcuts : public QObject {
 
     bool writeLibrary() const
     {
-        const QByteArray item = R"({
-      "id" : "%1", "name" : "%2", "target" : "%3", "kind" : "web", "tags" : [ ],
-      "notes" : "", "createdAt" : "2026-05-01T10:00:00Z", "modifiedAt" : "2026-05-01T10:00:00Z",
-      "openCount" : 0, "perMacTargets" : { }, "openFolderInTerminal" : false,
-      "manualOrder" : %4 %5 })";
-        const QByteArray beta = QByteArray(item)
-                                    .replace("%1", "B0000000-0000-4000-8000-000000000001")
-                                    .replace("%2", "Beta Handbook")
-                                    .replace("%3", "https://example.org/beta")
-                                    .replace("%4", "0")
-                                    .replace("%5", "");
-        const QByteArray keyed =
-            QByteArray(item)
-                .replace("%1", "B0000000-0000-4000-8000-000000000002")
-                .replace("%2", "Keyed Board")
-                .replace("%3", "https://example.org/keyed")
-                .replace("%4", "1")
-                .replace(
-                    "%5",
-                    R"(, "shortcut" : { "label" : "⌥⌘B", "modifiers" : 2304, "keyCode" : 11 })");
-        return m_browser.write(
-            u"data/Morvane/Dodazev/Dodazev.json"_s,
-            "{ \"version\" : 1, \"savedAt\" : \"2026-05-01T10:00:00Z\", \"items\" : [ " + beta +
-                ", " + keyed + " ], \"deleted\" : [ ] }\n");
+        return m_browser.write(u"data/Morvane/Dodazev/Dodazev.json"_s,
+                               DesktopTools::betaAndKeyed());
     }
 
     static QStringList dodazevActions()

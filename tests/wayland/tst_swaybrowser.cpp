@@ -1,3 +1,4 @@
+#include "wayland/desktoptools.h"
 #include "wayland/firefoxsession.h"
 
 #include <QStandardPaths>
@@ -8,20 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
-
-bool wtype(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(u"wtype"_s, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
+using DesktopTools::run;
+using DesktopTools::wtype;
 
 // The title of the window sway gives the keyboard to; empty when none.
 QString focusedTitle()
@@ -70,10 +59,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("SWAYSOCK"), "run under tests/run-in-sway");
         QVERIFY(!QStandardPaths::findExecutable(u"firefox-esr"_s).isEmpty());
-        QVERIFY(m_session.startSite());
-        QVERIFY(FirefoxSession::turnOnAccessibility());
-        QVERIFY(m_session.startProgram(QStringLiteral(DODAZEV_BINARY)));
-        QVERIFY(m_session.startFirefox());
+        QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
         QVERIFY(inFront(u"Probe Page One"_s));
     }
 

@@ -2,6 +2,7 @@
 #include "core/shortcuts/desktopbindings.h"
 #include "platform/linux/swaybindings.h"
 #include "platform/linux/swaysnippetwriter.h"
+#include "wayland/desktoptools.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,21 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
-
-// wtype's arguments: -M ctrl -k slash -m ctrl, or text to type.
-bool wtype(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(u"wtype"_s, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
+using DesktopTools::run;
+using DesktopTools::wtype;
 
 // The window sway gives the keyboard to: its app id, title and whether it floats.
 struct Focused {
@@ -115,30 +103,8 @@ class TestSwayShortcuts : public QObject {
 
     bool writeLibrary() const
     {
-        const QByteArray item = R"({
-      "id" : "%1", "name" : "%2", "target" : "%3", "kind" : "web", "tags" : [ ],
-      "notes" : "", "createdAt" : "2026-05-01T10:00:00Z", "modifiedAt" : "2026-05-01T10:00:00Z",
-      "openCount" : 0, "perMacTargets" : { }, "openFolderInTerminal" : false,
-      "manualOrder" : %4 %5 })";
-        const QByteArray beta = QByteArray(item)
-                                    .replace("%1", "B0000000-0000-4000-8000-000000000001")
-                                    .replace("%2", "Beta Handbook")
-                                    .replace("%3", "https://example.org/beta")
-                                    .replace("%4", "0")
-                                    .replace("%5", "");
-        const QByteArray keyed =
-            QByteArray(item)
-                .replace("%1", "B0000000-0000-4000-8000-000000000002")
-                .replace("%2", "Keyed Board")
-                .replace("%3", "https://example.org/keyed")
-                .replace("%4", "1")
-                .replace(
-                    "%5",
-                    R"(, "shortcut" : { "label" : "⌥⌘B", "modifiers" : 2304, "keyCode" : 11 })");
         return m_browser.write(u"data/Morvane/Dodazev/Dodazev.json"_s,
-                               "{ \"version\" : 1, \"savedAt\" : \"2026-05-01T10:00:00Z\", "
-                               "\"items\" : [ " +
-                                   beta + ", " + keyed + " ], \"deleted\" : [ ] }\n");
+                               DesktopTools::betaAndKeyed());
     }
 
 private Q_SLOTS:
