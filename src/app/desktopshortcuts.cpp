@@ -67,6 +67,7 @@ void DesktopShortcuts::showRoute()
         return;
     const HotKeyReach reach = hotKeyReach(m_hotKeys);
     ShortcutsTab::DesktopRoute route;
+    route.heldHere = reach != HotKeyReach::Nowhere;
     if (reach == HotKeyReach::Nowhere) {
         // Nothing here can tell whether the desktop will take a combination.
         settings->setShortcutAvailable([](const KeyboardShortcut &) { return true; });

@@ -234,6 +234,12 @@ void TestSettingsTabs::vantleShortcutMarks()
     QTRY_COMPARE(marks(), 1);
     f.controller.setUnavailableShortcuts({});
     QTRY_COMPARE(marks(), 0);
+    // Where the desktop binds the keys, nothing here could hold them: no mark.
+    f.controller.setUnavailableShortcuts({held.id});
+    QTRY_COMPARE(marks(), 1);
+    f.controller.shortcuts().setDesktopRoute(
+        {.description = u"Sway binds keys itself."_s, .heldHere = false});
+    QTRY_COMPARE(marks(), 0);
 }
 
 void TestSettingsTabs::selectAll()

@@ -139,7 +139,14 @@ void ShortcutsTab::setShortcutAvailable(ShortcutRules::Availability available)
 
 void ShortcutsTab::setDesktopRoute(DesktopRoute route)
 {
+    const bool marksChange = route.heldHere != m_route.heldHere;
     m_route = std::move(route);
+    if (marksChange) {
+        m_shortcutLinks.clear();
+        m_built = false;
+        if (window()->isVisible())
+            refreshVantleShortcuts();
+    }
     m_routeDescription->setText(m_route.description);
     m_routeDescription->setVisible(!m_route.description.isEmpty());
     m_desktopLines->setVisible(bool(m_route.lines));
@@ -237,7 +244,7 @@ void ShortcutsTab::refreshVantleShortcuts()
         auto *layout = new QHBoxLayout(holder);
         layout->setContentsMargins(8, 2, 8, 2);
         layout->addWidget(row, 1);
-        if (m_unavailable.contains(sorted[n].id)) {
+        if (m_route.heldHere && m_unavailable.contains(sorted[n].id)) {
             auto *mark = new QLabel(u"⚠︎"_s);
             QPalette orange = mark->palette();
             orange.setColor(QPalette::WindowText, QColor(255, 149, 0));

@@ -36,6 +36,9 @@ public:
         // shortcuts to the desktop; none: nothing to do.
         std::function<void()> write;
         QString writeTitle;
+        // The program holds the keys here; otherwise the desktop binds them,
+        // and no Vantle's shortcut is marked unavailable for want of a hold.
+        bool heldHere = true;
     };
 
     ShortcutsTab(Preferences &preferences, LibraryStore &store, Dialogs &dialogs,
