@@ -137,41 +137,40 @@ ApplicationService::Registration ApplicationService::registerOnSessionBus()
     return Registration::Registered;
 }
 
-bool ApplicationService::forward(const QList<QUrl> &urls)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    const QString interface = QStringLiteral("org.freedesktop.Application");
-    QDBusMessage message;
-    if (urls.isEmpty()) {
-        message = QDBusMessage::createMethodCall(serviceName(), objectPath(), interface,
-                                                 QStringLiteral("Activate"));
-        message << QVariantMap();
-    } else {
-        QStringList uris;
-        for (const QUrl &url : urls)
-            uris << QString::fromUtf8(url.toEncoded());
-        message = QDBusMessage::createMethodCall(serviceName(), objectPath(), interface,
-                                                 QStringLiteral("Open"));
-        message << uris << QVariantMap();
-    }
-    return bus.call(message, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
-}
+namespace {
 
-QString ApplicationService::forwardAction(const QString &action, const QVariantList &parameter)
+// Calls a method of org.freedesktop.Application on the process that owns the
+// name: empty when it answered, otherwise what went wrong.
+QString callRunning(const QString &method, const QVariantList &arguments)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return QStringLiteral("there is no session bus");
     QDBusMessage message = QDBusMessage::createMethodCall(
-        serviceName(), objectPath(), QStringLiteral("org.freedesktop.Application"),
-        QStringLiteral("ActivateAction"));
-    message << action << parameter << QVariantMap();
+        ApplicationService::serviceName(), ApplicationService::objectPath(),
+        QStringLiteral("org.freedesktop.Application"), method);
+    message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return QString();
     return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+}
+
+} // namespace
+
+bool ApplicationService::forward(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return callRunning(QStringLiteral("Activate"), {QVariantMap()}).isEmpty();
+    QStringList uris;
+    for (const QUrl &url : urls)
+        uris << QString::fromUtf8(url.toEncoded());
+    return callRunning(QStringLiteral("Open"), {uris, QVariantMap()}).isEmpty();
+}
+
+QString ApplicationService::forwardAction(const QString &action, const QVariantList &parameter)
+{
+    return callRunning(QStringLiteral("ActivateAction"), {action, parameter, QVariantMap()});
 }
 
 QList<QUrl> ApplicationService::urlsFromArguments(const QStringList &arguments)

@@ -1,31 +1,15 @@
 #include "platform/linux/atspiaccessibilityreader.h"
 
 #include "platform/linux/activeframe.h"
+#include "platform/linux/atspibus.h"
 #include "platform/linux/atspielement.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 
 #include <atspi/atspi-constants.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString busService = u"org.a11y.Bus"_s;
-const QString busPath = u"/org/a11y/bus"_s;
-const QString statusInterface = u"org.a11y.Status"_s;
-
-QDBusMessage sessionCall(const QString &interface, const QString &method,
-                         const QList<QVariant> &arguments, std::chrono::milliseconds timeout)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, int(timeout.count()));
-}
-
-} // namespace
 
 AtspiAccessibilityReader::AtspiAccessibilityReader(AtspiSession::Limits limits)
     : m_limits(limits)
@@ -41,31 +25,25 @@ AtspiAccessibilityReader::~AtspiAccessibilityReader()
 
 bool AtspiAccessibilityReader::isTrusted()
 {
-    const QDBusMessage reply = sessionCall(u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
-                                           {statusInterface, u"IsEnabled"_s}, m_limits.call);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    return AtspiBus::isEnabled(m_limits.call);
 }
 
 bool AtspiAccessibilityReader::requestTrust()
 {
-    sessionCall(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
-                {statusInterface, u"IsEnabled"_s, QVariant::fromValue(QDBusVariant(true))},
-                m_limits.call);
+    AtspiBus::enable(m_limits.call);
     return isTrusted();
 }
 
 bool AtspiAccessibilityReader::connectToAccessibilityBus()
 {
-    const QDBusMessage reply = sessionCall(u"org.a11y.Bus"_s, u"GetAddress"_s, {}, m_limits.call);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const std::optional<QString> address = AtspiBus::address(m_limits.call);
+    if (!address)
         return false;
-    const QString address = reply.arguments().constFirst().toString();
-    if (address != m_address) {
+    if (*address != m_address) {
         // The bus was started again since the last look.
         if (!m_address.isEmpty())
             QDBusConnection::disconnectFromBus(m_connectionName);
-        m_address = address;
+        m_address = *address;
     }
     QDBusConnection bus = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!bus.isConnected()) {

@@ -1,12 +1,11 @@
 #include "platform/linux/waylandfrontmostapp.h"
 
+#include "platform/linux/atspibus.h"
 #include "platform/linux/atspielement.h"
 #include "platform/linux/swayipc.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,17 +41,6 @@ const QJsonObject *findFocused(const QJsonObject &node, int depth, QJsonObject &
     return nullptr;
 }
 
-bool accessibilityOn(std::chrono::milliseconds timeout)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
-    message << u"org.a11y.Status"_s << u"IsEnabled"_s;
-    const QDBusMessage reply =
-        QDBusConnection::sessionBus().call(message, QDBus::Block, int(timeout.count()));
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-}
-
 } // namespace
 
 WaylandFrontmostApp::WaylandFrontmostApp(AtspiSession::Limits limits)
@@ -84,20 +72,16 @@ std::optional<FrontmostApplication> WaylandFrontmostApp::frontmost() const
 
 std::optional<FrontmostApplication> WaylandFrontmostApp::fromAccessibility() const
 {
-    if (!accessibilityOn(m_limits.call))
+    if (!AtspiBus::isEnabled(m_limits.call))
         return FrontmostApplication{.identifier = u"unknown"_s};
-    QDBusMessage addressCall = QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s,
-                                                              u"org.a11y.Bus"_s, u"GetAddress"_s);
-    const QDBusMessage address =
-        QDBusConnection::sessionBus().call(addressCall, QDBus::Block, int(m_limits.call.count()));
-    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
+    const std::optional<QString> address = AtspiBus::address(m_limits.call);
+    if (!address)
         return std::nullopt;
     // A connection of this call's own: another thread may be asking too.
     const QString name = u"dodazev-frontmost-%1"_s.arg(quintptr(QThread::currentThreadId()), 0, 16);
     std::optional<FrontmostApplication> found;
     {
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(address.arguments().constFirst().toString(), name);
+        QDBusConnection bus = QDBusConnection::connectToBus(*address, name);
         if (bus.isConnected()) {
             auto session = std::make_shared<AtspiSession>(bus, m_limits);
             const AtspiElement registry(session, u"org.a11y.atspi.Registry"_s,

@@ -186,17 +186,10 @@ void ShelfController::resetDefaultPosition()
 
 void ShelfController::updateOverlayPresentation(bool center)
 {
-    Preferences &preferences = m_services.preferences;
+    const Preferences &preferences = m_services.preferences;
     QScreen *screen = preferredScreen();
-    // A compositor that places windows itself would make the cover one more
-    // window beside the shelf.
-    if (preferences.visualStyle() != VisualStyle::Overlay || !screen ||
-        !m_services.windows.placesWindows()) {
-        m_overlay.hide();
+    if (!m_overlay.present(screen, preferences, m_services.windows.placesWindows()))
         return;
-    }
-    m_overlay.cover(*screen, Palette::color(preferences.accentColor()),
-                    preferences.frameTransparency(), Appearance::isDark());
     if (center && !preferences.shelfFrame() && !preferences.shelfOrigin()) {
         const QRect visible = screen->availableGeometry();
         QRect frame = m_panel->geometry();

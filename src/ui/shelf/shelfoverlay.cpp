@@ -1,6 +1,9 @@
 #include "ui/shelf/shelfoverlay.h"
 
+#include "core/store/preferences.h"
+#include "ui/shelf/appearance.h"
 #include "ui/shelf/fullscreenoverlayview.h"
+#include "ui/shelf/palette.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -10,6 +13,17 @@ ShelfOverlay::ShelfOverlay(QObject *parent)
 {}
 
 ShelfOverlay::~ShelfOverlay() = default;
+
+bool ShelfOverlay::present(QScreen *screen, const Preferences &preferences, bool mayCoverScreen)
+{
+    if (preferences.visualStyle() != VisualStyle::Overlay || !screen || !mayCoverScreen) {
+        hide();
+        return false;
+    }
+    cover(*screen, Palette::color(preferences.accentColor()), preferences.frameTransparency(),
+          Appearance::isDark());
+    return true;
+}
 
 void ShelfOverlay::cover(QScreen &screen, const QColor &accent, double transparency, bool dark)
 {

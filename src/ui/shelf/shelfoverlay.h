@@ -6,6 +6,7 @@
 #include <memory>
 
 class FullScreenOverlayView;
+class Preferences;
 class QScreen;
 class QWidget;
 
@@ -20,6 +21,11 @@ public:
 
     // Covers `screen` with the gradient of `accent` and shows it.
     void cover(QScreen &screen, const QColor &accent, double transparency, bool dark);
+    // Covers the screen when the preferences ask for the "Overlay" style and
+    // the program may place a window over a whole screen (a compositor that
+    // places every window itself would show the cover as one more window
+    // beside the shelf); hides it otherwise. True when it covers.
+    bool present(QScreen *screen, const Preferences &preferences, bool mayCoverScreen);
     void hide();
     bool isVisible() const;
     // None until it was first shown.
