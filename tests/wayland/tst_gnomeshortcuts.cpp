@@ -1,4 +1,6 @@
 #include "app/recordingbrowser.h"
+#include "platform/linux/atspibus.h"
+#include "platform/linux/waylandfrontmostapp.h"
 #include "wayland/desktoptools.h"
 
 #include <QDBusConnection>
@@ -7,7 +9,11 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,32 +42,55 @@ QString custom(const QString &path, const QString &key)
 }
 
 // Keys pressed through mutter's own remote-desktop interface: the shell
-// reads them as its seat's keyboard.
-bool press(const QList<quint32> &keysyms)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString service = u"org.gnome.Mutter.RemoteDesktop"_s;
-    const QDBusReply<QDBusObjectPath> session = bus.call(QDBusMessage::createMethodCall(
-        service, u"/org/gnome/Mutter/RemoteDesktop"_s, service, u"CreateSession"_s));
-    if (!session.isValid())
-        return false;
-    const auto call = [&](const QString &method, const QVariantList &arguments = {}) {
-        QDBusMessage message = QDBusMessage::createMethodCall(service, session.value().path(),
-                                                              service + u".Session"_s, method);
+// reads them as its seat's keyboard. One session for the whole test: the
+// first keys of a new session can come before the shell has its keyboard.
+class RemoteKeyboard {
+public:
+    ~RemoteKeyboard()
+    {
+        if (!m_session.isEmpty())
+            call(u"Stop"_s);
+    }
+
+    bool start()
+    {
+        const QDBusReply<QDBusObjectPath> session = bus().call(QDBusMessage::createMethodCall(
+            service(), u"/org/gnome/Mutter/RemoteDesktop"_s, service(), u"CreateSession"_s));
+        if (!session.isValid())
+            return false;
+        m_session = session.value().path();
+        return call(u"Start"_s);
+    }
+
+    bool press(const QList<quint32> &keysyms) const
+    {
+        bool ok = !m_session.isEmpty();
+        for (const quint32 keysym : keysyms)
+            ok = ok && call(u"NotifyKeyboardKeysym"_s, {keysym, true});
+        for (auto keysym = keysyms.crbegin(); keysym != keysyms.crend(); ++keysym)
+            ok = ok && call(u"NotifyKeyboardKeysym"_s, {*keysym, false});
+        return ok;
+    }
+
+private:
+    static QString service() { return u"org.gnome.Mutter.RemoteDesktop"_s; }
+    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
+
+    bool call(const QString &method, const QVariantList &arguments = {}) const
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(service(), m_session, service() + u".Session"_s, method);
         message.setArguments(arguments);
-        return bus.call(message).type() == QDBusMessage::ReplyMessage;
-    };
-    bool ok = call(u"Start"_s);
-    for (const quint32 keysym : keysyms)
-        ok = ok && call(u"NotifyKeyboardKeysym"_s, {keysym, true});
-    for (auto keysym = keysyms.crbegin(); keysym != keysyms.crend(); ++keysym)
-        ok = ok && call(u"NotifyKeyboardKeysym"_s, {*keysym, false});
-    call(u"Stop"_s);
-    return ok;
-}
+        return bus().call(message).type() == QDBusMessage::ReplyMessage;
+    }
+
+    QString m_session;
+};
 
 constexpr quint32 controlKey = 0xffe3;
 constexpr quint32 altKey = 0xffe9;
+constexpr quint32 escapeKey = 0xff1b;
+constexpr quint32 returnKey = 0xff0d;
 
 } // namespace
 
@@ -71,14 +100,17 @@ constexpr quint32 altKey = 0xffe9;
 // reaches the program and opens a Vantle; a combination another custom
 // shortcut holds is left to it; removing a shortcut in the library removes
 // its custom shortcut, and one Dodazev did not make is never touched. The
-// test runs under dbus-run-session and tests/run-in-gnome: a headless shell
-// gives no window the keyboard, so the shelf's own keys are not tried here.
+// show shortcut brings up the shelf with the keyboard, where a typed filter
+// and Return open a Vantle. The test runs under dbus-run-session and
+// tests/run-in-gnome; the window in front is read as Dodazev reads it, from
+// the accessibility tree.
 class TestGnomeShortcuts : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     RecordingBrowser m_browser{m_dir};
     QProcess m_app;
+    RemoteKeyboard m_keys;
 
     QString configHome() const { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
 
@@ -101,6 +133,17 @@ class TestGnomeShortcuts : public QObject {
     {
         QFile file(m_browser.path(u"data/Morvane/Dodazev/Dodazev.json"_s));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // How often the data file says a Vantle was opened.
+    int openCount(QLatin1StringView id) const
+    {
+        const QJsonArray items =
+            QJsonDocument::fromJson(dataFileText().toUtf8())[u"items"_s].toArray();
+        for (const QJsonValue &item : items)
+            if (item[u"id"_s].toString() == id)
+                return item[u"openCount"_s].toInt();
+        return -1;
     }
 
 private Q_SLOTS:
@@ -128,6 +171,10 @@ private Q_SLOTS:
         gsettings({u"set"_s, schema, u"command"_s, u"true"_s});
         gsettings({u"set"_s, schema, u"binding"_s, u"<Control><Alt>k"_s});
         QCOMPARE(custom(u"other-tool"_s, u"binding"_s), u"'<Control><Alt>k'"_s);
+        QVERIFY(m_keys.start());
+        // On before the program starts, which reads it then.
+        AtspiBus::enable(std::chrono::seconds(5));
+        QVERIFY(AtspiBus::isEnabled(std::chrono::seconds(5)));
     }
 
     void cleanupTestCase()
@@ -162,11 +209,40 @@ private Q_SLOTS:
         // GNOME takes the key a moment after its settings name it: pressed
         // again until the Vantle opens.
         const auto opened = [this] {
-            press({controlKey, altKey, 'b'});
+            m_keys.press({controlKey, altKey, 'b'});
             return QTest::qWaitFor([this] { return !m_browser.opened().isEmpty(); }, 2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
         QCOMPARE(m_browser.opened().first(), u"https://example.org/keyed"_s);
+    }
+
+    void theShelfTakesTheKeyboard()
+    {
+        // The shell starts in its overview, where no window takes the
+        // keyboard; a user leaves it with Escape.
+        QVERIFY(m_keys.press({escapeKey}));
+        const WaylandFrontmostApp desktop;
+        const auto shelfInFront = [&] {
+            const auto app = desktop.frontmost();
+            return app && app->processId == m_app.processId() && app->windowTitle == u"Dodazev"_s;
+        };
+        // A press while the overview is still closing is lost: pressed
+        // again until the shelf is in front.
+        QElapsedTimer waited;
+        waited.start();
+        bool inFront = shelfInFront();
+        while (!inFront && waited.elapsed() < 30000) {
+            QVERIFY(m_keys.press({controlKey, '/'}));
+            inFront = QTest::qWaitFor(shelfInFront, 3000);
+        }
+        QVERIFY2(inFront, "the shelf never came in front with the keyboard");
+        for (const quint32 key : {quint32('t'), quint32('a'), quint32('k'), quint32('e')})
+            QVERIFY(m_keys.press({key}));
+        QVERIFY(m_keys.press({returnKey}));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_browser.opened().contains(u"https://example.org/taken"_s),
+                                  qPrintable(m_browser.opened().join(u' ')), 10000);
+        // Saved before the next test edits the file, so that the saves do not cross.
+        QTRY_COMPARE_WITH_TIMEOUT(openCount("B0000000-0000-4000-8000-000000000002"_L1), 1, 20000);
     }
 
     void removingAShortcutRemovesItsBinding()
