@@ -2,12 +2,8 @@
 #include "platform/linux/atspibus.h"
 #include "platform/linux/waylandfrontmostapp.h"
 #include "wayland/desktoptools.h"
+#include "wayland/remotekeyboard.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,52 +36,6 @@ QString custom(const QString &path, const QString &key)
     return gsettings(
         {u"get"_s, mediaKeys + u".custom-keybinding:"_s + customFolder + path + u'/', key});
 }
-
-// Keys pressed through mutter's own remote-desktop interface: the shell
-// reads them as its seat's keyboard. One session for the whole test: the
-// first keys of a new session can come before the shell has its keyboard.
-class RemoteKeyboard {
-public:
-    ~RemoteKeyboard()
-    {
-        if (!m_session.isEmpty())
-            call(u"Stop"_s);
-    }
-
-    bool start()
-    {
-        const QDBusReply<QDBusObjectPath> session = bus().call(QDBusMessage::createMethodCall(
-            service(), u"/org/gnome/Mutter/RemoteDesktop"_s, service(), u"CreateSession"_s));
-        if (!session.isValid())
-            return false;
-        m_session = session.value().path();
-        return call(u"Start"_s);
-    }
-
-    bool press(const QList<quint32> &keysyms) const
-    {
-        bool ok = !m_session.isEmpty();
-        for (const quint32 keysym : keysyms)
-            ok = ok && call(u"NotifyKeyboardKeysym"_s, {keysym, true});
-        for (auto keysym = keysyms.crbegin(); keysym != keysyms.crend(); ++keysym)
-            ok = ok && call(u"NotifyKeyboardKeysym"_s, {*keysym, false});
-        return ok;
-    }
-
-private:
-    static QString service() { return u"org.gnome.Mutter.RemoteDesktop"_s; }
-    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
-
-    bool call(const QString &method, const QVariantList &arguments = {}) const
-    {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(service(), m_session, service() + u".Session"_s, method);
-        message.setArguments(arguments);
-        return bus().call(message).type() == QDBusMessage::ReplyMessage;
-    }
-
-    QString m_session;
-};
 
 constexpr quint32 controlKey = 0xffe3;
 constexpr quint32 altKey = 0xffe9;
