@@ -6,14 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr quint32 controlKey = 0xffe3;
-constexpr quint32 escapeKey = 0xff1b;
-constexpr quint32 returnKey = 0xff0d;
-
-} // namespace
-
 // Dodazev on GNOME Shell with Firefox as a Wayland program in front (the test
 // runs under dbus-run-session and tests/run-in-gnome, inside the suite's
 // loopback-only namespace). GNOME names no window to other programs: the
@@ -43,7 +35,7 @@ class TestGnomeBrowser : public QObject {
     void saveInTheEditor()
     {
         QVERIFY2(inFront(u"Add Vantle"_s, 20000), qPrintable(active()));
-        QVERIFY(m_keys.press({returnKey}));
+        QVERIFY(m_keys.press({RemoteKeyboard::enter}));
     }
 
 private Q_SLOTS:
@@ -53,9 +45,7 @@ private Q_SLOTS:
                  "run under tests/run-in-gnome");
         QVERIFY(!QStandardPaths::findExecutable(u"firefox-esr"_s).isEmpty());
         QVERIFY(m_keys.start());
-        // The shell starts in its overview, where no window takes the
-        // keyboard; a user leaves it with Escape.
-        QVERIFY(m_keys.press({escapeKey}));
+        QVERIFY2(m_keys.leaveOverview(), "the shell stayed in its overview");
         QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
         QVERIFY2(inFront(u"Probe Page One"_s), qPrintable(active()));
     }
@@ -75,15 +65,14 @@ private Q_SLOTS:
     {
         QVERIFY2(inFront(u"Probe Page One"_s), qPrintable(active()));
         const auto arrived = [this] {
-            m_keys.press({'n'});
-            return inFront(u"Probe Page Two"_s, 2000);
+            return m_keys.press({'n'}) && inFront(u"Probe Page Two"_s, 2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
         const QString two = m_session.base + u"two.html"_s;
         const auto copied = [this, &two] {
-            m_keys.press({controlKey, 'l'});
-            m_keys.press({controlKey, 'c'});
-            return QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
+            return m_keys.press({RemoteKeyboard::control, 'l'}) &&
+                   m_keys.press({RemoteKeyboard::control, 'c'}) &&
+                   QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
         };
         if (!QTest::qWaitFor(copied, 40000)) {
             QFAIL(qPrintable(u"the clipboard holds “%1”; in front: “%2”"_s.arg(

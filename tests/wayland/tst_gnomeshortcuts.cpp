@@ -5,7 +5,6 @@
 #include "wayland/remotekeyboard.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,10 +36,8 @@ QString custom(const QString &path, const QString &key)
         {u"get"_s, mediaKeys + u".custom-keybinding:"_s + customFolder + path + u'/', key});
 }
 
-constexpr quint32 controlKey = 0xffe3;
-constexpr quint32 altKey = 0xffe9;
-constexpr quint32 escapeKey = 0xff1b;
-constexpr quint32 returnKey = 0xff0d;
+constexpr quint32 controlKey = RemoteKeyboard::control;
+constexpr quint32 altKey = RemoteKeyboard::alt;
 
 } // namespace
 
@@ -159,8 +156,8 @@ private Q_SLOTS:
         // GNOME takes the key a moment after its settings name it: pressed
         // again until the Vantle opens.
         const auto opened = [this] {
-            m_keys.press({controlKey, altKey, 'b'});
-            return QTest::qWaitFor([this] { return !m_browser.opened().isEmpty(); }, 2000);
+            return m_keys.press({controlKey, altKey, 'b'}) &&
+                   QTest::qWaitFor([this] { return !m_browser.opened().isEmpty(); }, 2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
         QCOMPARE(m_browser.opened().first(), u"https://example.org/keyed"_s);
@@ -168,27 +165,19 @@ private Q_SLOTS:
 
     void theShelfTakesTheKeyboard()
     {
-        // The shell starts in its overview, where no window takes the
-        // keyboard; a user leaves it with Escape.
-        QVERIFY(m_keys.press({escapeKey}));
+        QVERIFY2(m_keys.leaveOverview(), "the shell stayed in its overview");
         const WaylandFrontmostApp desktop;
         const auto shelfInFront = [&] {
             const auto app = desktop.frontmost();
             return app && app->processId == m_app.processId() && app->windowTitle == u"Dodazev"_s;
         };
-        // A press while the overview is still closing is lost: pressed
-        // again until the shelf is in front.
-        QElapsedTimer waited;
-        waited.start();
-        bool inFront = shelfInFront();
-        while (!inFront && waited.elapsed() < 30000) {
-            QVERIFY(m_keys.press({controlKey, '/'}));
-            inFront = QTest::qWaitFor(shelfInFront, 3000);
-        }
-        QVERIFY2(inFront, "the shelf never came in front with the keyboard");
+        // One press: the key toggles the shelf.
+        QVERIFY(m_keys.press({controlKey, '/'}));
+        QVERIFY2(QTest::qWaitFor(shelfInFront, 30000),
+                 "the shelf never came in front with the keyboard");
         for (const quint32 key : {quint32('t'), quint32('a'), quint32('k'), quint32('e')})
             QVERIFY(m_keys.press({key}));
-        QVERIFY(m_keys.press({returnKey}));
+        QVERIFY(m_keys.press({RemoteKeyboard::enter}));
         QTRY_VERIFY2_WITH_TIMEOUT(m_browser.opened().contains(u"https://example.org/taken"_s),
                                   qPrintable(m_browser.opened().join(u' ')), 10000);
         // Saved before the next test edits the file, so that the saves do not cross.
