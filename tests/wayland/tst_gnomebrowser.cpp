@@ -1,5 +1,5 @@
 #include "platform/linux/waylandfrontmostapp.h"
-#include "wayland/firefoxsession.h"
+#include "wayland/browserscenario.h"
 #include "wayland/remotekeyboard.h"
 
 #include <QStandardPaths>
@@ -19,23 +19,24 @@ class TestGnomeBrowser : public QObject {
 
     FirefoxSession m_session;
     RemoteKeyboard m_keys;
-    WaylandFrontmostApp m_desktop;
+    WaylandFrontmostApp m_frontmost;
+    BrowserDesktop m_desktop{
+        .active =
+            [this] {
+                const auto app = m_frontmost.frontmost();
+                return app ? app->windowTitle : QString();
+            },
+        .press = [this](const QString &key) { return m_keys.press(keysyms(key)); },
+    };
 
-    QString active() const
+    // "ctrl+l" is Control and l; "Return" is Return; any other a letter.
+    static QList<quint32> keysyms(const QString &key)
     {
-        const auto app = m_desktop.frontmost();
-        return app ? app->windowTitle : QString();
-    }
-
-    bool inFront(const QString &title, int timeout = 60000)
-    {
-        return QTest::qWaitFor([&] { return active().startsWith(title); }, timeout);
-    }
-
-    void saveInTheEditor()
-    {
-        QVERIFY2(inFront(u"Add Vantle"_s, 20000), qPrintable(active()));
-        QVERIFY(m_keys.press({RemoteKeyboard::enter}));
+        if (key == u"Return"_s)
+            return {RemoteKeyboard::enter};
+        if (key.startsWith(u"ctrl+"_s))
+            return {RemoteKeyboard::control, key.at(5).unicode()};
+        return {key.at(0).unicode()};
     }
 
 private Q_SLOTS:
@@ -47,44 +48,14 @@ private Q_SLOTS:
         QVERIFY(m_keys.start());
         QVERIFY2(m_keys.leaveOverview(), "the shell stayed in its overview");
         QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
-        QVERIFY2(inFront(u"Probe Page One"_s), qPrintable(active()));
+        QVERIFY2(m_desktop.inFront(u"Probe Page One"_s), qPrintable(m_desktop.active()));
     }
 
     void cleanupTestCase() { m_session.stop(); }
 
-    void captureTheTabInFront()
-    {
-        QVERIFY(FirefoxSession::activate(u"capture-tab"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(m_session.base + u"one.html"_s), 15000);
-    }
+    void captureTheTabInFront() { m_desktop.captureTheTabInFront(m_session); }
 
-    void pasteWhatTheBrowserCopied()
-    {
-        QVERIFY2(inFront(u"Probe Page One"_s), qPrintable(active()));
-        const auto arrived = [this] {
-            return m_keys.press({'n'}) && inFront(u"Probe Page Two"_s, 2000);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
-        const QString two = m_session.base + u"two.html"_s;
-        const auto copied = [this, &two] {
-            return m_keys.press({RemoteKeyboard::control, 'l'}) &&
-                   m_keys.press({RemoteKeyboard::control, 'c'}) &&
-                   QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
-        };
-        if (!QTest::qWaitFor(copied, 40000)) {
-            QFAIL(qPrintable(u"the clipboard holds “%1”; in front: “%2”"_s.arg(
-                FirefoxSession::clipboard(), active())));
-        }
-
-        QVERIFY(FirefoxSession::activate(u"paste"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(two), 15000);
-    }
+    void pasteWhatTheBrowserCopied() { m_desktop.pasteWhatTheBrowserCopied(m_session); }
 };
 
 QTEST_GUILESS_MAIN(TestGnomeBrowser)

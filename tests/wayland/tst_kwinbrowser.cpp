@@ -1,5 +1,5 @@
+#include "wayland/browserscenario.h"
 #include "wayland/desktoptools.h"
-#include "wayland/firefoxsession.h"
 #include "wayland/kwinwatch.h"
 
 #include <QStandardPaths>
@@ -20,17 +20,13 @@ class TestKWinBrowser : public QObject {
 
     FirefoxSession m_session;
     KWinWatch m_watch;
-
-    bool inFront(const QString &title, int timeout = 60000)
-    {
-        return QTest::qWaitFor([&] { return m_watch.active().startsWith(title); }, timeout);
-    }
-
-    void saveInTheEditor()
-    {
-        QVERIFY(inFront(u"Add Vantle"_s, 20000));
-        QVERIFY(xdotoolOnKWin({u"key"_s, u"Return"_s}));
-    }
+    BrowserDesktop m_desktop{
+        .active = [this] { return m_watch.active(); },
+        .press =
+            [](const QString &key) {
+                return xdotoolOnKWin({u"key"_s, key});
+            },
+    };
 
 private Q_SLOTS:
     void initTestCase()
@@ -40,44 +36,14 @@ private Q_SLOTS:
         QVERIFY(!QStandardPaths::findExecutable(u"firefox-esr"_s).isEmpty());
         QVERIFY2(m_watch.start(m_session.path(QString())), "KWin did not take the watching script");
         QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
-        QVERIFY(inFront(u"Probe Page One"_s));
+        QVERIFY(m_desktop.inFront(u"Probe Page One"_s));
     }
 
     void cleanupTestCase() { m_session.stop(); }
 
-    void captureTheTabInFront()
-    {
-        QVERIFY(FirefoxSession::activate(u"capture-tab"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(m_session.base + u"one.html"_s), 15000);
-    }
+    void captureTheTabInFront() { m_desktop.captureTheTabInFront(m_session); }
 
-    void pasteWhatTheBrowserCopied()
-    {
-        QVERIFY(inFront(u"Probe Page One"_s));
-        const auto arrived = [this] {
-            xdotoolOnKWin({u"key"_s, u"n"_s});
-            return inFront(u"Probe Page Two"_s, 2000);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
-        const QString two = m_session.base + u"two.html"_s;
-        const auto copied = [&two] {
-            xdotoolOnKWin({u"key"_s, u"--delay"_s, u"60"_s, u"ctrl+l"_s, u"ctrl+c"_s});
-            return QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
-        };
-        if (!QTest::qWaitFor(copied, 40000)) {
-            QFAIL(qPrintable(u"the clipboard holds “%1”; in front: “%2”"_s.arg(
-                FirefoxSession::clipboard(), m_watch.active())));
-        }
-
-        QVERIFY(FirefoxSession::activate(u"paste"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(two), 15000);
-    }
+    void pasteWhatTheBrowserCopied() { m_desktop.pasteWhatTheBrowserCopied(m_session); }
 };
 
 QTEST_GUILESS_MAIN(TestKWinBrowser)

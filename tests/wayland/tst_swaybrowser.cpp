@@ -1,5 +1,5 @@
+#include "wayland/browserscenario.h"
 #include "wayland/desktoptools.h"
-#include "wayland/firefoxsession.h"
 
 #include <QStandardPaths>
 
@@ -29,9 +29,12 @@ QString focusedTitle()
     return title;
 }
 
-bool inFront(const QString &title, int timeout = 60000)
+// A key or combination in wtype's words: "ctrl+l" holds Control for l.
+bool press(const QString &key)
 {
-    return QTest::qWaitFor([&] { return focusedTitle().startsWith(title); }, timeout);
+    if (!key.startsWith(u"ctrl+"_s))
+        return wtype({u"-k"_s, key});
+    return wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, key.mid(5), u"-m"_s, u"ctrl"_s});
 }
 
 } // namespace
@@ -46,13 +49,13 @@ class TestSwayBrowser : public QObject {
     Q_OBJECT
 
     FirefoxSession m_session;
-
-    // Waits for the editor to have the keyboard, then saves with Return.
-    static void saveInTheEditor()
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(focusedTitle(), u"Add Vantle"_s, 20000);
-        QVERIFY(wtype({u"-k"_s, u"Return"_s}));
-    }
+    // Firefox is given the keyboard by its app id once the editor closed.
+    BrowserDesktop m_desktop{
+        .active = focusedTitle,
+        .press = press,
+        .focusBrowser =
+            [] { return run(u"swaymsg"_s, {u"[app_id=\"^firefox\"] focus"_s}).contains("true"); },
+    };
 
 private Q_SLOTS:
     void initTestCase()
@@ -60,51 +63,14 @@ private Q_SLOTS:
         QVERIFY2(!qEnvironmentVariableIsEmpty("SWAYSOCK"), "run under tests/run-in-sway");
         QVERIFY(!QStandardPaths::findExecutable(u"firefox-esr"_s).isEmpty());
         QVERIFY(m_session.start(QStringLiteral(DODAZEV_BINARY)));
-        QVERIFY(inFront(u"Probe Page One"_s));
+        QVERIFY(m_desktop.inFront(u"Probe Page One"_s));
     }
 
     void cleanupTestCase() { m_session.stop(); }
 
-    void captureTheTabInFront()
-    {
-        QVERIFY(FirefoxSession::activate(u"capture-tab"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(m_session.base + u"one.html"_s), 15000);
-    }
+    void captureTheTabInFront() { m_desktop.captureTheTabInFront(m_session); }
 
-    void pasteWhatTheBrowserCopied()
-    {
-        // Firefox back in front, on page two; its address copied.
-        QVERIFY(run(u"swaymsg"_s, {u"[app_id=\"^firefox\"] focus"_s}).contains("true"));
-        QVERIFY(inFront(u"Probe Page One"_s));
-        // Pressed again while the page does not come: a key before the page
-        // had the keyboard went elsewhere.
-        const auto arrived = [] {
-            wtype({u"n"_s});
-            return inFront(u"Probe Page Two"_s, 2000);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 30000);
-        // Copied again until the clipboard holds it: a copy right after the
-        // page came may find the address field not yet selected.
-        const QString two = m_session.base + u"two.html"_s;
-        const auto copied = [&two] {
-            wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"l"_s, u"-m"_s, u"ctrl"_s});
-            wtype({u"-M"_s, u"ctrl"_s, u"-k"_s, u"c"_s, u"-m"_s, u"ctrl"_s});
-            return QTest::qWaitFor([&two] { return FirefoxSession::clipboard() == two; }, 3000);
-        };
-        if (!QTest::qWaitFor(copied, 40000)) {
-            QFAIL(qPrintable(u"the clipboard holds “%1”; in front: “%2”"_s.arg(
-                FirefoxSession::clipboard(), focusedTitle())));
-        }
-
-        QVERIFY(FirefoxSession::activate(u"paste"_s));
-        saveInTheEditor();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_VERIFY_WITH_TIMEOUT(m_session.saved(two), 15000);
-    }
+    void pasteWhatTheBrowserCopied() { m_desktop.pasteWhatTheBrowserCopied(m_session); }
 };
 
 QTEST_GUILESS_MAIN(TestSwayBrowser)
