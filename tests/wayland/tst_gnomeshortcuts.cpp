@@ -36,9 +36,6 @@ QString custom(const QString &path, const QString &key)
         {u"get"_s, mediaKeys + u".custom-keybinding:"_s + customFolder + path + u'/', key});
 }
 
-constexpr quint32 controlKey = RemoteKeyboard::control;
-constexpr quint32 altKey = RemoteKeyboard::alt;
-
 } // namespace
 
 // Dodazev on GNOME, which lets no program hold keys: once the user has agreed
@@ -156,7 +153,7 @@ private Q_SLOTS:
         // GNOME takes the key a moment after its settings name it: pressed
         // again until the Vantle opens.
         const auto opened = [this] {
-            return m_keys.press({controlKey, altKey, 'b'}) &&
+            return m_keys.press({RemoteKeyboard::control, RemoteKeyboard::alt, 'b'}) &&
                    QTest::qWaitFor([this] { return !m_browser.opened().isEmpty(); }, 2000);
         };
         QTRY_VERIFY_WITH_TIMEOUT(opened(), 30000);
@@ -172,7 +169,7 @@ private Q_SLOTS:
             return app && app->processId == m_app.processId() && app->windowTitle == u"Dodazev"_s;
         };
         // One press: the key toggles the shelf.
-        QVERIFY(m_keys.press({controlKey, '/'}));
+        QVERIFY(m_keys.press({RemoteKeyboard::control, '/'}));
         QVERIFY2(QTest::qWaitFor(shelfInFront, 30000),
                  "the shelf never came in front with the keyboard");
         for (const quint32 key : {quint32('t'), quint32('a'), quint32('k'), quint32('e')})
