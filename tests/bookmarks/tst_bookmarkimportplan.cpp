@@ -120,8 +120,8 @@ void TestBookmarkImportPlan::make()
         haul.bookmarks << bookmark(line);
     QList<Vantle> saved;
     for (const QString &target : library)
-        saved << Vantle{.name = u"saved"_s, .target = target, .kind = VantleKind::Web,
-                        .tags = {u"mine"_s}};
+        saved << Vantle{
+            .name = u"saved"_s, .target = target, .kind = VantleKind::Web, .tags = {u"mine"_s}};
     const QList<SearchEngineDefinition> taken{
         SearchEngineDefinition{.name = u"Google"_s,
                                .urlTemplate = u"https://google.example/?q={data}"_s,

@@ -137,7 +137,8 @@ void TestBookmarkReaders::netscape_data()
                        u"Other link | https://example.net/other |  |  | "_s}
         << QList<qsizetype>{0, 0, 0};
     QTest::newRow("unclosed anchor and folder end at the next entry")
-        << u"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Open folder<DL><DT><A HREF=\"https://a.example/\">A"
+        << u"<!DOCTYPE NETSCAPE-Bookmark-file-1><DL><DT><H3>Open folder<DL><DT><A "
+           u"HREF=\"https://a.example/\">A"
            "<DT><A HREF=https://b.example/>B</A></DL>"_s
         << QStringList{u"A | https://a.example/ | Open folder |  | "_s,
                        u"B | https://b.example/ | Open folder |  | "_s}

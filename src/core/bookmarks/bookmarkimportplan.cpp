@@ -149,7 +149,8 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
         return existing == Existing::Update ? BatchImportPlan::Decision::Update
                                             : BatchImportPlan::Decision::Skip;
     };
-    const std::optional<BatchImportPlan> resolved = BatchImportPlan::resolve(batch, library, decide);
+    const std::optional<BatchImportPlan> resolved =
+        BatchImportPlan::resolve(batch, library, decide);
     if (existing == Existing::Update)
         plan.alreadySaved = 0;
     if (!resolved)
@@ -163,8 +164,8 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
         updated.name = imported.name;
         addTags(updated.tags, imported.tags);
         if (!imported.notes.isEmpty() && !updated.notes.contains(imported.notes))
-            updated.notes = updated.notes.isEmpty() ? imported.notes
-                                                    : updated.notes + u'\n' + imported.notes;
+            updated.notes =
+                updated.notes.isEmpty() ? imported.notes : updated.notes + u'\n' + imported.notes;
         plan.updates.append(updated);
     }
     return plan;

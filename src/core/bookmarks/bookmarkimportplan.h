@@ -37,8 +37,8 @@ struct BookmarkImportPlan {
     QStringList takenShortcodes;
 
     static BookmarkImportPlan make(const BookmarkHaul &haul, const QList<Vantle> &library,
-                                   const QList<SearchEngineDefinition> &engines,
-                                   Existing existing, const QDateTime &now);
+                                   const QList<SearchEngineDefinition> &engines, Existing existing,
+                                   const QDateTime &now);
 
     // The tag a folder path gives: its names joined with "/"; a "/" inside a
     // name becomes "∕" so that it does not make a level of its own.

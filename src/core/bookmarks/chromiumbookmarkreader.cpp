@@ -28,11 +28,11 @@ bool walk(const QJsonObject &node, QStringList &folders, BookmarkHaul &haul)
     if (type == u"url") {
         const QString address = node.value(u"url"_s).toString().trimmed();
         if (!address.isEmpty() && haul.admits(address)) {
-            haul.bookmarks.append(ImportedBookmark{.name = node.value(u"name"_s).toString(),
-                                                   .address = address,
-                                                   .folders = folders,
-                                                   .addedAt =
-                                                       chromeTime(node.value(u"date_added"_s))});
+            haul.bookmarks.append(
+                ImportedBookmark{.name = node.value(u"name"_s).toString(),
+                                 .address = address,
+                                 .folders = folders,
+                                 .addedAt = chromeTime(node.value(u"date_added"_s))});
         }
         return true;
     }

@@ -47,7 +47,8 @@ Tag readTag(QStringView html, qsizetype &pos)
         const qsizetype attributeStart = i;
         while (i < html.size() && html[i] != u'=' && html[i] != u'>' && !html[i].isSpace())
             ++i;
-        const QString attribute = html.sliced(attributeStart, i - attributeStart).toString().toUpper();
+        const QString attribute =
+            html.sliced(attributeStart, i - attributeStart).toString().toUpper();
         while (i < html.size() && html[i].isSpace())
             ++i;
         QString value;
@@ -65,8 +66,8 @@ Tag readTag(QStringView html, qsizetype &pos)
                 const qsizetype valueStart = i;
                 while (i < html.size() && html[i] != u'>' && !html[i].isSpace())
                     ++i;
-                value = NetscapeBookmarkReader::decodeEntities(
-                    html.sliced(valueStart, i - valueStart));
+                value =
+                    NetscapeBookmarkReader::decodeEntities(html.sliced(valueStart, i - valueStart));
             }
         }
         if (!attribute.isEmpty())
@@ -112,8 +113,8 @@ public:
 
     Result<BookmarkHaul> run()
     {
-        const bool declared = m_html.left(4096).contains(u"NETSCAPE-Bookmark-file"_s,
-                                                         Qt::CaseInsensitive);
+        const bool declared =
+            m_html.left(4096).contains(u"NETSCAPE-Bookmark-file"_s, Qt::CaseInsensitive);
         qsizetype pos = 0;
         qsizetype tags = 0;
         while (pos < m_html.size()) {

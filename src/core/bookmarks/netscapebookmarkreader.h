@@ -19,8 +19,7 @@ public:
 
     // A failure says what is wrong with the file; a read stopped by
     // `cancelled` fails too.
-    static Result<BookmarkHaul> read(QStringView html,
-                                     const std::atomic_bool *cancelled = nullptr);
+    static Result<BookmarkHaul> read(QStringView html, const std::atomic_bool *cancelled = nullptr);
 
     // "&amp;", "&#233;", "&#xE9;" and the other entities browsers write.
     static QString decodeEntities(QStringView text);

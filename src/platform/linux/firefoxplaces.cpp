@@ -76,12 +76,13 @@ Result<BookmarkHaul> query(const QString &copy, const std::atomic_bool &cancelle
                     std::optional<QDateTime> added;
                     if (const qint64 microseconds = rows.value(6).toLongLong(); microseconds > 0)
                         added = QDateTime::fromMSecsSinceEpoch(microseconds / 1000, Qt::UTC);
-                    haul.bookmarks.append(ImportedBookmark{.name = rows.value(1).toString(),
-                                                           .address = address,
-                                                           .folders = split(rows.value(3).toString()),
-                                                           .tags = split(rows.value(4).toString()),
-                                                           .keyword = rows.value(5).toString(),
-                                                           .addedAt = added});
+                    haul.bookmarks.append(
+                        ImportedBookmark{.name = rows.value(1).toString(),
+                                         .address = address,
+                                         .folders = split(rows.value(3).toString()),
+                                         .tags = split(rows.value(4).toString()),
+                                         .keyword = rows.value(5).toString(),
+                                         .addedAt = added});
                 }
                 if (stopped)
                     result = Result<BookmarkHaul>::failure(u"The import was cancelled."_s);
@@ -122,5 +123,5 @@ Result<BookmarkHaul> FirefoxPlaces::read(const QString &placesPath,
     }
     return Result<BookmarkHaul>::failure(
         u"The Firefox bookmarks database “%1” is damaged or is not one: %2"_s.arg(placesPath,
-                                                                                   error));
+                                                                                  error));
 }
