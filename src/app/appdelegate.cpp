@@ -1,5 +1,6 @@
 #include "app/appdelegate.h"
 
+#include "app/bookmarkexchange.h"
 #include "app/incomingrouter.h"
 #include "app/programcompanions.h"
 #include "app/programnotices.h"
@@ -51,6 +52,8 @@ AppDelegate::AppDelegate(Platform platform, Options options, QObject *parent)
                                                 *m_programCompanions))
     , m_trayIcon(std::make_unique<TrayIcon>())
     , m_notices(std::make_unique<ProgramNotices>(platform.notifier))
+    , m_exchange(std::make_unique<BookmarkExchange>(BookmarkExchange::Services{
+          m_store, m_preferences, platform.browserBookmarks, platform.dialogs}))
 {
     QCoreApplication::installTranslator(m_keyNames.get());
     ProgramAccessibility::install();
@@ -97,6 +100,7 @@ void AppDelegate::finishLaunching()
             &IncomingRouter::paste);
     connect(m_shelf.get(), &ShelfController::settingsRequested, this, &AppDelegate::showSettings);
     connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
+    connect(m_shelf.get(), &ShelfController::importRequested, this, [this] { showImport(); });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::editRequested, this,
             [this](const Vantle &vantle) { m_companions->beginEdit(vantle, m_shelf->window()); });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::iconRequested, this,
@@ -108,6 +112,10 @@ void AppDelegate::finishLaunching()
     m_settings->setShortcutAvailable(
         [this](const KeyboardShortcut &shortcut) { return m_hotKeys.isAvailable(shortcut); });
     m_settings->setUnavailableShortcuts(m_binder->unavailable());
+    connect(m_settings.get(), &PreferencesController::importBookmarksRequested, this,
+            [this] { showImport(); });
+    connect(m_settings.get(), &PreferencesController::exportBookmarksRequested, this,
+            [this] { m_exchange->exportLibrary(m_settings.get()); });
     connect(m_settings.get(), &PreferencesController::refreshIconsRequested, m_shelf.get(),
             &ShelfController::rebuild);
     connect(m_settings.get(), &PreferencesController::resetShelfPositionRequested, m_shelf.get(),
@@ -153,6 +161,8 @@ void AppDelegate::run(MenuCommand command)
     case MenuCommand::PasteVantle: m_router->paste(); break;
     case MenuCommand::Help: showHelp(); break;
     case MenuCommand::LaunchAtLogin: toggleLaunchAtLogin(); break;
+    case MenuCommand::ImportBookmarks: showImport(); break;
+    case MenuCommand::ExportBookmarks: m_exchange->exportLibrary(keyWindow()); break;
     }
 }
 
@@ -245,6 +255,11 @@ void AppDelegate::toggleShelf()
 {
     if (m_shelf)
         m_shelf->toggleShelf();
+}
+
+std::optional<QString> AppDelegate::showImport(const QString &what)
+{
+    return m_exchange->showImport(what);
 }
 
 void AppDelegate::showSettings()

@@ -17,7 +17,9 @@
 class AboutBox;
 class AccessibilityReader;
 class ApplicationCatalog;
+class BookmarkExchange;
 class Bookmarks;
+class BrowserBookmarks;
 class BrowserScripting;
 class Clock;
 class Companions;
@@ -72,6 +74,8 @@ public:
         const FrontmostApp &frontmost;
         BrowserScripting &browserScripting;
         AccessibilityReader &accessibility;
+        // The browsers' bookmarks, read away from the windows' thread.
+        const BrowserBookmarks &browserBookmarks;
     };
     struct Options {
         QString dataFolder; // where the default data file lives
@@ -101,6 +105,9 @@ public:
     void showSettings();
     void showHelp();
     void showAbout();
+    // The import window for `what` (see BookmarkExchange::showImport); none
+    // when it opened, else why not.
+    std::optional<QString> showImport(const QString &what = QString());
     void quit();
 
     // A new quick menu; the caller owns it.
@@ -113,6 +120,7 @@ public:
     ShelfController *shelf() const { return m_shelf.get(); }
     MainMenu *mainMenu() const { return m_mainMenu.get(); }
     PreferencesController *settings() const { return m_settings.get(); }
+    BookmarkExchange &bookmarkExchange() { return *m_exchange; }
     // None while the settings hide it.
     QSystemTrayIcon *trayIcon() const;
     const TrayIcon &tray() const { return *m_trayIcon; }
@@ -142,6 +150,7 @@ private:
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<PreferencesController> m_settings;
     std::unique_ptr<ProgramNotices> m_notices;
+    std::unique_ptr<BookmarkExchange> m_exchange;
     QPointer<AboutBox> m_about;
     bool m_helpKeyMonitor = false;
     bool m_finishedLaunching = false;

@@ -1,11 +1,14 @@
 #include "app/applicationactions.h"
 
 #include "app/appdelegate.h"
+#include "app/bookmarkexchange.h"
 #include "app/incomingrouter.h"
 #include "core/store/librarystore.h"
 #include "core/support/textunits.h"
 #include "ui/shelf/shelfcontroller.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +19,7 @@ namespace {
 
 constexpr QStringView open = u"open";
 constexpr QStringView shortcut = u"shortcut";
+constexpr QStringView import = u"import";
 
 // A Vantle's id as given: with or without braces, any case.
 QUuid vantleId(const QVariantList &parameter)
@@ -39,8 +43,9 @@ std::optional<quint32> shortcutId(const QVariantList &parameter)
 
 QStringList names()
 {
-    return {u"show"_s,     u"toggle"_s,      u"add"_s,        u"paste"_s,
-            u"settings"_s, u"capture-tab"_s, open.toString(), shortcut.toString()};
+    return {u"show"_s,       u"toggle"_s,         u"add"_s,
+            u"paste"_s,      u"settings"_s,       u"capture-tab"_s,
+            open.toString(), shortcut.toString(), import.toString()};
 }
 
 QString problem(const QString &name, const QVariantList &parameter, const LibraryStore *store)
@@ -52,6 +57,20 @@ QString problem(const QString &name, const QVariantList &parameter, const Librar
         // What GNOME's custom shortcuts run: one of the program's shortcuts by number.
         return shortcutId(parameter) ? QString()
                                      : u"The action “shortcut” takes a shortcut's number."_s;
+    }
+    if (name == import) {
+        // The browser or the file to import from; none: every browser.
+        if (parameter.isEmpty())
+            return QString();
+        if (parameter.size() != 1 ||
+            parameter.first().metaType() != QMetaType::fromType<QString>() ||
+            !BookmarkExchange::isImportSource(parameter.first().toString()))
+            return u"The action “import” takes “firefox”, “chromium” or the absolute path of a "
+                   u"bookmark file."_s;
+        const QString path = parameter.first().toString();
+        if (QDir::isAbsolutePath(path) && !QFileInfo(path).isFile())
+            return u"There is no file “%1”."_s.arg(TextUnits::boundedPrefix(path, 200));
+        return QString();
     }
     if (name != open) {
         if (!parameter.isEmpty())
@@ -82,6 +101,8 @@ void run(AppDelegate &delegate, const QString &name, const QVariantList &paramet
         delegate.run(MenuCommand::Settings);
     else if (name == u"capture-tab")
         delegate.incoming().captureBrowserTab();
+    else if (name == import)
+        delegate.showImport(parameter.isEmpty() ? QString() : parameter.first().toString());
     else if (name == shortcut)
         delegate.hotKeys().handleHotKey(GlobalHotKeyRegistry::signature, *shortcutId(parameter));
     else if (name == open && delegate.shelf())

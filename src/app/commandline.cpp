@@ -2,6 +2,8 @@
 
 #include "app/applicationactions.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 
 namespace CommandLine {
@@ -22,8 +24,9 @@ constexpr char usage[] =
     "                 ask the running program (started first if need be) to:\n"
     "                 show or toggle the shelf, add, paste (from the clipboard),\n"
     "                 capture-tab (the browser tab in front), settings, or\n"
-    "                 open ID (the Vantle with that id), or shortcut N (one of\n"
-    "                 its shortcuts by number); for desktop shortcuts\n"
+    "                 open ID (the Vantle with that id), shortcut N (one of\n"
+    "                 its shortcuts by number), or import [firefox|chromium|FILE]\n"
+    "                 (the import window for those bookmarks)\n"
     "      --self-test  run the built-in checks and exit\n";
 
 } // namespace
@@ -35,6 +38,13 @@ std::optional<Action> action(int argc, char **argv)
     Action action{QString::fromLocal8Bit(argv[2]), {}};
     for (int i = 3; i < argc; ++i)
         action.parameter << QString::fromLocal8Bit(argv[i]);
+    // A file to import is named from here: the running program has another
+    // working folder.
+    if (action.name == u"import" && action.parameter.size() == 1) {
+        const QString what = action.parameter.first().toString();
+        if (what != u"firefox" && what != u"chromium" && !what.isEmpty())
+            action.parameter.first() = QFileInfo(what).absoluteFilePath();
+    }
     return action;
 }
 

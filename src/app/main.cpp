@@ -17,6 +17,7 @@
 #include "platform/linux/hotkeysystems.h"
 #include "platform/linux/inodebookmarks.h"
 #include "platform/linux/jsondefaultsstore.h"
+#include "platform/linux/localbrowserbookmarks.h"
 #include "platform/linux/nobrowserscripting.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
@@ -121,11 +122,12 @@ int main(int argc, char **argv)
         onX11 ? static_cast<const FrontmostApp &>(x11Frontmost) : waylandFrontmost;
     NoBrowserScripting browserScripting;
     AtspiAccessibilityReader accessibility;
+    LocalBrowserBookmarks browserBookmarks;
 
     AppDelegate delegate(
         AppDelegate::Platform{defaults, loginItems, bookmarks, dialogs, clock, *hotKeys, log,
                               workspace, windows, icons, applications, notifier, frontmost,
-                              browserScripting, accessibility},
+                              browserScripting, accessibility, browserBookmarks},
         AppDelegate::Options{.dataFolder = LibraryStore::standardDefaultFolder(),
                              .notificationFolder = NotificationManager::standardFolder()});
     service.onActivate = [&delegate] {

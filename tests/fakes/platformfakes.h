@@ -3,6 +3,7 @@
 #include "app/appdelegate.h"
 #include "fakes/fakeaccessibility.h"
 #include "fakes/fakeapplicationcatalog.h"
+#include "fakes/fakebrowserbookmarks.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedialogs.h"
 #include "fakes/fakehotkeysystem.h"
@@ -31,6 +32,7 @@ struct PlatformFakes {
     FakeFrontmostApp frontmost;
     FakeBrowserScripting browserScripting;
     FakeAccessibilityReader accessibility;
+    FakeBrowserBookmarks browserBookmarks;
 
     AppDelegate::Platform platform(HotKeySystem &hotKeys)
     {
@@ -40,7 +42,8 @@ struct PlatformFakes {
     AppDelegate::Platform platform(HotKeySystem &hotKeys, const FrontmostApp &front,
                                    BrowserScripting &scripting, AccessibilityReader &reader)
     {
-        return {defaults, login, bookmarks,    dialogs,  clock, hotKeys,   log,   workspace,
-                windows,  icons, applications, notifier, front, scripting, reader};
+        return {defaults, login,     bookmarks, dialogs,         clock,        hotKeys,
+                log,      workspace, windows,   icons,           applications, notifier,
+                front,    scripting, reader,    browserBookmarks};
     }
 };

@@ -37,6 +37,9 @@ MainMenu::MainMenu(QObject *parent)
     command(file, MenuCommand::AddVantle, QKeySequence(QStringLiteral("Ctrl+Alt+/")));
     command(file, MenuCommand::PasteVantle, QKeySequence(QStringLiteral("Ctrl+Shift+V")));
     file->addSeparator();
+    command(file, MenuCommand::ImportBookmarks, {});
+    command(file, MenuCommand::ExportBookmarks, {});
+    file->addSeparator();
     add(file, QStringLiteral("&Close Window"), QKeySequence(QStringLiteral("Ctrl+W")), [] {
         if (QWidget *window = QApplication::activeWindow())
             window->close();

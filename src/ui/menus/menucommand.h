@@ -17,6 +17,8 @@ enum class MenuCommand {
     PasteVantle,
     Help,
     LaunchAtLogin,
+    ImportBookmarks,
+    ExportBookmarks,
 };
 
 inline QString menuTitle(MenuCommand command)
@@ -30,6 +32,8 @@ inline QString menuTitle(MenuCommand command)
     case MenuCommand::PasteVantle: return QStringLiteral("&Paste Vantle from Clipboard");
     case MenuCommand::Help: return QStringLiteral("Dodazev &Help");
     case MenuCommand::LaunchAtLogin: return QStringLiteral("Start at &Login");
+    case MenuCommand::ImportBookmarks: return QStringLiteral("&Import Bookmarks…");
+    case MenuCommand::ExportBookmarks: return QStringLiteral("&Export Bookmarks…");
     }
     return {};
 }

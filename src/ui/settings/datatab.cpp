@@ -86,6 +86,22 @@ DataTab::DataTab(LibraryStore &store, IconSource &icons, QWidget *parent)
         u"preserved."_s));
     stack->addWidget(separator());
 
+    stack->addWidget(SettingsForm::sectionLabel(u"Bookmarks"_s));
+    auto *bookmarks = new QHBoxLayout;
+    auto *importBookmarks = new QPushButton(u"Import Bookmarks…"_s);
+    auto *exportBookmarks = new QPushButton(u"Export Bookmarks…"_s);
+    connect(importBookmarks, &QPushButton::clicked, this, &DataTab::importRequested);
+    connect(exportBookmarks, &QPushButton::clicked, this, &DataTab::exportRequested);
+    bookmarks->addWidget(importBookmarks);
+    bookmarks->addWidget(exportBookmarks);
+    bookmarks->addStretch();
+    stack->addLayout(bookmarks);
+    stack->addWidget(SettingsForm::wrappingLabel(
+        u"Bring in the bookmarks of Firefox, Chromium and other browsers, or a bookmark file; "
+        u"their folders become tags. Export writes every Vantle to a bookmark file that any "
+        u"browser imports."_s));
+    stack->addWidget(separator());
+
     stack->addWidget(SettingsForm::sectionLabel(u"Manage links"_s));
     m_selectAll->setTristate(true);
     connect(m_selectAll, &QCheckBox::clicked, this, &DataTab::selectAllDataLinks);

@@ -40,6 +40,8 @@ Q_SIGNALS:
     // A switch of the data file finished (or was cancelled).
     void dataFileSwitched();
     void iconsRefreshed();
+    void importRequested();
+    void exportRequested();
 
 private:
     void reload();

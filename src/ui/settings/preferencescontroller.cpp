@@ -88,6 +88,10 @@ void PreferencesController::buildUI()
     connect(m_general, &GeneralTab::resetShelfPositionRequested, this,
             &PreferencesController::resetShelfPositionRequested);
     connect(m_data, &DataTab::iconsRefreshed, this, &PreferencesController::refreshIconsRequested);
+    connect(m_data, &DataTab::importRequested, this,
+            &PreferencesController::importBookmarksRequested);
+    connect(m_data, &DataTab::exportRequested, this,
+            &PreferencesController::exportBookmarksRequested);
     connect(m_data, &DataTab::dataFileSwitched, this, &PreferencesController::sync);
     connect(m_shortcuts, &ShortcutsTab::restored, this, &PreferencesController::sync);
     QTimer::singleShot(0, this, &PreferencesController::fitSelectedTab);

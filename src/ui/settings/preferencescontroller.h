@@ -63,6 +63,8 @@ public:
 
 Q_SIGNALS:
     void refreshIconsRequested();
+    void importBookmarksRequested();
+    void exportBookmarksRequested();
     void resetShelfPositionRequested();
 
 protected:

@@ -10,7 +10,9 @@
 #include "ui/menus/menucommand.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
+#include "ui/shelf/palette.h"
 #include "ui/shelf/shelfdragview.h"
+#include "ui/shelf/shelfemptyview.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
 
@@ -96,6 +98,8 @@ void ShelfController::connectWindow()
     connect(m_panel->addButton(), &QToolButton::clicked, this,
             [this] { Q_EMIT addRequested({}, false); });
     connect(m_panel->helpButton(), &QToolButton::clicked, this, &ShelfController::helpRequested);
+    connect(m_panel->emptyView(), &ShelfEmptyView::importRequested, this,
+            &ShelfController::importRequested);
     connect(m_panel->moreButton(), &QToolButton::clicked, this, &ShelfController::showMore);
     connect(m_search, &QLineEdit::textChanged, this, &ShelfController::filterChanged);
     connect(m_sidebar, &ShelfSidebarView::rowChosen, this, &ShelfController::sidebarRowChosen);
@@ -153,6 +157,7 @@ void ShelfController::afterContentChange()
     updateWindowSizeIfNeeded();
     m_panel->layoutPanes();
     updateLayout();
+    updateEmptyState();
     PaintedListAccessible::rowsChanged(m_collection);
     // The first match, selected for the typing, in the geometry just made.
     if (const std::optional<qsizetype> index = m_content.keyboardIndex()) {
@@ -167,6 +172,25 @@ void ShelfController::updateLayout()
     m_effectiveListIconSize = m_services.preferences.listIconSize();
     m_layout.apply(*m_collection, Palette::systemColors(m_root->palette()).secondaryLabel,
                    m_effectiveMatrixIconSize, m_effectiveListIconSize);
+}
+
+void ShelfController::updateEmptyState()
+{
+    const Preferences &preferences = m_services.preferences;
+    QString viewTitle;
+    if (const std::optional<qsizetype> row = m_content.selectedSidebarRow())
+        viewTitle = m_content.sidebarEntries().value(*row).title;
+    const QString filter = m_search->text();
+    ShelfEmptyView *view = m_panel->emptyView();
+    view->setTextColor(Palette::systemColors(m_root->palette()).secondaryLabel);
+    view->showMessage(ShelfEmptyMessage::make(
+        {.libraryCount = m_services.store.items().size(),
+         .displayedCount = m_content.displayedCount(),
+         .filterText = filter,
+         .returnOpens = filter.trimmed().isEmpty() ? std::nullopt : m_content.commandURL(filter),
+         .viewTitle = viewTitle},
+        {preferences.addShortcut().linuxLabel(), preferences.pasteShortcut().linuxLabel(),
+         preferences.favoriteShortcut().linuxLabel()}));
 }
 
 void ShelfController::updateWindowSizeIfNeeded()

@@ -31,6 +31,7 @@ class QScreen;
 class QToolButton;
 class QWindow;
 class ShelfDragView;
+class ShelfEmptyView;
 class ShelfSidebarView;
 class VantleCollectionView;
 class WindowSystem;
@@ -98,6 +99,7 @@ public:
     // The context menu of a shown tile, at a place on the screen.
     void showContextMenu(qsizetype index, const QPoint &globalPosition);
     VantleCollectionView *collection() const { return m_collection; }
+    ShelfEmptyView *emptyView() const { return m_panel->emptyView(); }
     ShelfSidebarView *sidebar() const { return m_sidebar; }
     QLineEdit *filterField() const { return m_search; }
     QToolButton *pinButton() const { return m_pinButton; }
@@ -122,6 +124,8 @@ Q_SIGNALS:
     void pasteRequested();
     void settingsRequested();
     void helpRequested();
+    // The empty shelf's "Import Bookmarks…".
+    void importRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +135,7 @@ private:
     void connectWindow();
     void afterContentChange();
     void updateLayout();
+    void updateEmptyState();
     void updateWindowSizeIfNeeded();
     void updateOverlayPresentation(bool center);
     void filterChanged();

@@ -9,6 +9,7 @@
 #include "ui/shelf/fullscreenoverlayview.h"
 #include "ui/shelf/palette.h"
 #include "ui/shelf/shelfdragview.h"
+#include "ui/shelf/shelfemptyview.h"
 #include "ui/shelf/shelfsidebarview.h"
 #include "ui/shelf/vantlecollectionview.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -85,6 +87,7 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
 
     m_sidebar = new ShelfSidebarView(m_sidebarContainer);
     m_collection = new VantleCollectionView(content, icons, m_contentContainer);
+    m_empty = new ShelfEmptyView(m_contentContainer);
     // Thin, trackless scroll bars over the content, as a floating panel's are.
     const QString scrollBars = QStringLiteral(
         "QScrollBar { background: transparent; margin: 2px; }"
@@ -108,9 +111,12 @@ ShelfWindow::ShelfWindow(ShelfContent &content, IconSource &icons, Preferences &
     m_sidebar->setAccessibleName(QStringLiteral("Sidebar"));
     m_collection->setFocusPolicy(Qt::TabFocus);
     m_sidebar->setFocusPolicy(Qt::TabFocus);
-    const QList<QWidget *> order{m_search,      m_collection,    m_sidebar,
-                                 m_closeButton, m_sidebarButton, m_pinButton,
-                                 m_addButton,   m_helpButton,    m_moreButton};
+    // The empty shelf's import button comes right after the filter, while shown.
+    const QList<QWidget *> order{m_search,      m_empty->importButton(),
+                                 m_collection,  m_sidebar,
+                                 m_closeButton, m_sidebarButton,
+                                 m_pinButton,   m_addButton,
+                                 m_helpButton,  m_moreButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -254,4 +260,5 @@ void ShelfWindow::layoutPanes()
     m_contentBackdrop->lower();
     m_sidebar->setGeometry(m_sidebarContainer->rect().adjusted(4, 4, -4, -4));
     m_collection->setGeometry(m_contentContainer->rect());
+    m_empty->setGeometry(m_contentContainer->rect());
 }

@@ -12,6 +12,7 @@ class QScreen;
 class QToolButton;
 class ShelfContent;
 class ShelfDragView;
+class ShelfEmptyView;
 class ShelfSidebarView;
 class VantleCollectionView;
 class WindowSystem;
@@ -50,6 +51,7 @@ public:
     QToolButton *moreButton() const { return m_moreButton; }
     ShelfSidebarView *sidebar() const { return m_sidebar; }
     VantleCollectionView *collection() const { return m_collection; }
+    ShelfEmptyView *emptyView() const { return m_empty; }
 
 private:
     QToolButton *makeButton(const QString &symbol, const QString &toolTip, int width);
@@ -72,6 +74,7 @@ private:
     QToolButton *m_moreButton = nullptr;
     ShelfSidebarView *m_sidebar = nullptr;
     VantleCollectionView *m_collection = nullptr;
+    ShelfEmptyView *m_empty = nullptr;
     double m_inset = 5;
     double m_gap = 0;
     double m_topHeight = 61;

@@ -1,0 +1,115 @@
+#include "app/bookmarkexchange.h"
+
+#include "core/bookmarks/netscapebookmarkwriter.h"
+#include "core/ports/dialogs.h"
+#include "core/store/librarystore.h"
+#include "core/support/atomicfile.h"
+#include "core/support/serialqueue.h"
+#include "ui/import/bookmarkimportwindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isFirefox(const BookmarkSource &source)
+{
+    return source.format == BookmarkSource::Format::FirefoxPlaces;
+}
+
+bool isChromium(const BookmarkSource &source)
+{
+    return source.format == BookmarkSource::Format::ChromiumJson;
+}
+
+} // namespace
+
+BookmarkExchange::BookmarkExchange(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_queue(std::make_unique<SerialQueue>(u"bookmark export"_s))
+{
+    chooseExportFile = [](QWidget *owner) -> std::optional<QString> {
+        const QString path = QFileDialog::getSaveFileName(
+            owner, u"Export Bookmarks"_s, QDir::home().filePath(u"dodazev-bookmarks.html"_s),
+            u"Bookmark files (*.html)"_s);
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    };
+}
+
+BookmarkExchange::~BookmarkExchange()
+{
+    delete m_window;
+    m_queue.reset();
+}
+
+BookmarkImportWindow *BookmarkExchange::importWindow() const
+{
+    return m_window;
+}
+
+bool BookmarkExchange::isImportSource(const QString &what)
+{
+    return what.isEmpty() || what == u"firefox" || what == u"chromium" ||
+           QDir::isAbsolutePath(what);
+}
+
+std::optional<QString> BookmarkExchange::showImport(const QString &what, QWidget *parent)
+{
+    if (!isImportSource(what))
+        return u"Import takes “firefox”, “chromium” or the absolute path of a bookmark file."_s;
+    if (QDir::isAbsolutePath(what) && !QFileInfo(what).isFile())
+        return u"There is no file “%1”."_s.arg(what);
+    // One import at a time: a new request starts over in a new window.
+    if (m_window)
+        m_window->close();
+    m_window = new BookmarkImportWindow(m_services.store, m_services.preferences,
+                                        m_services.browsers, parent);
+    m_window->setWindowFlag(Qt::Window);
+    if (QDir::isAbsolutePath(what))
+        m_window->addFile(what);
+    else if (what == u"firefox")
+        m_window->findBrowsers(isFirefox);
+    else if (what == u"chromium")
+        m_window->findBrowsers(isChromium);
+    else
+        m_window->findBrowsers();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return std::nullopt;
+}
+
+void BookmarkExchange::exportLibrary(QWidget *parent)
+{
+    const std::optional<QString> path = chooseExportFile ? chooseExportFile(parent) : std::nullopt;
+    if (!path)
+        return;
+    const qsizetype count = m_services.store.items().size();
+    exportTo(*path, [this, path = *path, count](const std::optional<QString> &error) {
+        if (error)
+            m_services.dialogs.showError(u"The bookmarks could not be exported"_s, *error);
+        else
+            m_services.dialogs.inform(
+                u"Bookmarks exported"_s,
+                u"%1 Vantles are in “%2”. Any browser can import the file."_s.arg(
+                    QLocale().toString(count), path));
+    });
+}
+
+void BookmarkExchange::exportTo(const QString &path,
+                                std::function<void(std::optional<QString>)> done)
+{
+    m_queue->post([this, path, vantles = m_services.store.items(), done = std::move(done)] {
+        std::optional<QString> error =
+            AtomicFile::write(path, NetscapeBookmarkWriter::write(vantles));
+        QMetaObject::invokeMethod(this, [done, error] {
+            if (done)
+                done(error);
+        });
+    });
+}
