@@ -5,6 +5,7 @@
 #include "app/programcompanions.h"
 #include "app/programnotices.h"
 #include "app/shortcutbinder.h"
+#include "core/ports/defaultsstore.h"
 #include "core/ports/dialogs.h"
 #include "core/shortcuts/shortcutrecordingstate.h"
 #include "platform/windowsystem.h"
@@ -255,6 +256,17 @@ void AppDelegate::toggleShelf()
 {
     if (m_shelf)
         m_shelf->toggleShelf();
+}
+
+void AppDelegate::greet(bool trayHostPresent)
+{
+    if (m_store.items().isEmpty())
+        reopen();
+    const QString told = QStringLiteral("localToldNoTrayIcon");
+    if (trayHostPresent || m_platform.defaults.boolean(told).value_or(false))
+        return;
+    m_platform.defaults.setBoolean(told, true);
+    m_notices->noTrayIcon(m_preferences.showShortcut().linuxLabel());
 }
 
 std::optional<QString> AppDelegate::showImport(const QString &what)

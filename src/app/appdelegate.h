@@ -91,6 +91,10 @@ public:
     void setCompanions(Companions &companions);
 
     void finishLaunching();
+    // Right after launching, when the program was started without files or
+    // an action: an empty library brings up the shelf with its first steps,
+    // and a desktop without a tray is told, once, how to come back.
+    void greet(bool trayHostPresent);
     bool finishedLaunching() const { return m_finishedLaunching; }
     // The desktop asked to bring the program up (a launcher, a second start).
     void reopen();

@@ -19,6 +19,7 @@
 #include "platform/linux/jsondefaultsstore.h"
 #include "platform/linux/localbrowserbookmarks.h"
 #include "platform/linux/nobrowserscripting.h"
+#include "platform/linux/statusnotifierhost.h"
 #include "platform/linux/syslogsystemlog.h"
 #include "platform/linux/terminationsignal.h"
 #include "platform/linux/waylandfrontmostapp.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -157,6 +159,8 @@ int main(int argc, char **argv)
     desktopShortcuts.tellOnce(notices);
     if (!urls.isEmpty())
         delegate.incoming().openURLs(urls, false);
+    if (!action && urls.isEmpty())
+        delegate.greet(StatusNotifierHost::isPresent() || QSystemTrayIcon::isSystemTrayAvailable());
     if (action) {
         const QString problem =
             ApplicationActions::problem(action->name, action->parameter, &delegate.store());

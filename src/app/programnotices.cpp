@@ -61,6 +61,18 @@ void ProgramNotices::shortcutsOnlyOverXWindows()
         .image = std::nullopt});
 }
 
+void ProgramNotices::noTrayIcon(const QString &showKeys)
+{
+    const QString shortcut =
+        showKeys.isEmpty() ? QString() : u"with its shortcut, %1, or "_s.arg(showKeys);
+    m_notifier.post(Notification{
+        .identifier = u"no-tray-icon"_s,
+        .title = u"Dodazev Keeps Running"_s,
+        .body = u"This desktop shows no tray icons, so Dodazev has none. Bring it back %1by "
+                u"starting Dodazev again from your applications."_s.arg(shortcut),
+        .image = std::nullopt});
+}
+
 void ProgramNotices::shortcutsNeedTheDesktop(DesktopBinding how)
 {
     QString body;

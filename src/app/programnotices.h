@@ -24,6 +24,8 @@ public:
     // settings must run Dodazev's actions.
     enum class DesktopBinding { Gnome, Sway, Other };
     void shortcutsNeedTheDesktop(DesktopBinding how);
+    // The desktop draws no tray icons: how to bring the shelf back.
+    void noTrayIcon(const QString &showKeys);
 
 private:
     Notifier &m_notifier;

@@ -304,10 +304,11 @@ private Q_SLOTS:
         }
         // No Hide or Window menu, which belong to another desktop.
         QCOMPARE(shown, (QStringList{u"File:"_s, u"Show Dodazev"_s, u"Add Vantle…"_s,
-                                     u"Paste Vantle from Clipboard"_s, u"Close Window"_s,
-                                     u"Quit Dodazev"_s, u"Edit:"_s, u"Undo"_s, u"Redo"_s, u"Cut"_s,
-                                     u"Copy"_s, u"Paste"_s, u"Select All"_s, u"Settings…"_s,
-                                     u"Help:"_s, u"Dodazev Help"_s, u"About Dodazev"_s}));
+                                     u"Paste Vantle from Clipboard"_s, u"Import Bookmarks…"_s,
+                                     u"Export Bookmarks…"_s, u"Close Window"_s, u"Quit Dodazev"_s,
+                                     u"Edit:"_s, u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s,
+                                     u"Paste"_s, u"Select All"_s, u"Settings…"_s, u"Help:"_s,
+                                     u"Dodazev Help"_s, u"About Dodazev"_s}));
 
         // About tells which Dodazev this is and under what terms.
         app.mainMenu()->item(u"Help"_s, u"About Dodazev"_s)->trigger();

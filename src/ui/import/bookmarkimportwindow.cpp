@@ -103,8 +103,11 @@ BookmarkImportWindow::BookmarkImportWindow(LibraryStore &store, Preferences &pre
     auto *existing = new QButtonGroup(this);
     existing->addButton(m_skip);
     existing->addButton(m_update);
+    // Return imports, wherever the focus is.
     m_import->setDefault(true);
-    m_import->setAutoDefault(true);
+    m_chooseFile->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    m_list->setFocus();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_intro);
@@ -137,12 +140,14 @@ BookmarkImportWindow::~BookmarkImportWindow() = default;
 void BookmarkImportWindow::findBrowsers(BookmarkImportJob::Filter filter)
 {
     m_finding = true;
+    m_asked = true;
     updateState();
     m_job.findAndRead(std::move(filter));
 }
 
 void BookmarkImportWindow::addFile(const QString &path)
 {
+    m_asked = true;
     const BookmarkSource source = fileSource(QFileInfo(path).absoluteFilePath());
     expect({source});
     m_job.read(source);
@@ -229,6 +234,7 @@ void BookmarkImportWindow::updateState()
     m_import->setEnabled(!m_done && !m_planning && (reading || checked > 0));
     m_chooseFile->setEnabled(!m_done && !m_planning);
     m_cancel->setText(m_done ? u"Done"_s : u"Cancel"_s);
+    m_cancel->setAutoDefault(m_done);
     if (m_done)
         return;
     if (m_planning)
@@ -237,12 +243,12 @@ void BookmarkImportWindow::updateState()
         m_status->setText(u"Looking for your browsers' bookmarks…"_s);
     else if (reading)
         m_status->setText(u"Reading bookmarks…"_s);
-    else if (m_entries.isEmpty())
+    else if (m_entries.isEmpty() && m_asked)
         m_status->setText(u"No browser bookmarks were found on this computer. Choose a bookmark "
                           "file that a browser's “Export Bookmarks” wrote."_s);
     else
         m_status->setText(checked == 0 ? u"Check what to import."_s : QString());
-    if (!reading && m_entries.isEmpty() && !m_chooseFile->hasFocus())
+    if (!reading && m_entries.isEmpty() && m_asked)
         m_chooseFile->setFocus();
 }
 

@@ -70,6 +70,8 @@ private:
     QList<Entry> m_entries;
     qsizetype m_pending = 0;
     bool m_finding = false;
+    // Some source was asked for: until then, no "nothing found".
+    bool m_asked = false;
     bool m_importWhenRead = false;
     bool m_planning = false;
     bool m_done = false;
