@@ -1,5 +1,9 @@
 #include "fuzz/fuzzentries.h"
 
+#include "core/bookmarks/bookmarkimportplan.h"
+#include "core/bookmarks/chromiumbookmarkreader.h"
+#include "core/bookmarks/netscapebookmarkreader.h"
+#include "core/bookmarks/netscapebookmarkwriter.h"
 #include "core/destinations/destinationparser.h"
 #include "core/destinations/directurlresolver.h"
 #include "core/destinations/searchengineresolver.h"
@@ -159,6 +163,53 @@ QString base64Text(QByteArrayView input)
         if (Base64::decode(again, kernel) != read)
             return u"written bytes read back differently"_s;
     }
+    return {};
+}
+
+namespace {
+
+QStringList plannedDestinations(const BookmarkHaul &haul)
+{
+    const BookmarkImportPlan plan = BookmarkImportPlan::make(
+        haul, {}, {}, BookmarkImportPlan::Existing::Skip, QDateTime::fromSecsSinceEpoch(0));
+    QStringList lines;
+    for (const Vantle &vantle : plan.additions)
+        lines << vantle.name + u'\n' + vantle.target + u'\n' + vantle.kind.rawValue();
+    // An export groups Vantles by folder: the order is its own.
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+QString bookmarkFile(QByteArrayView input)
+{
+    const Result<BookmarkHaul> haul =
+        NetscapeBookmarkReader::read(QString::fromUtf8(input.data(), input.size()));
+    if (!haul)
+        return haul.error().isEmpty() ? u"a refusal without a reason"_s : QString();
+    const BookmarkImportPlan plan = BookmarkImportPlan::make(
+        *haul, {}, {}, BookmarkImportPlan::Existing::Skip, QDateTime::fromSecsSinceEpoch(0));
+    const QByteArray written = NetscapeBookmarkWriter::write(plan.additions);
+    const Result<BookmarkHaul> again = NetscapeBookmarkReader::read(QString::fromUtf8(written));
+    if (!again)
+        return u"an exported file does not read back: "_s + again.error();
+    if (plannedDestinations(*again) != plannedDestinations(*haul))
+        return u"exported bookmarks read back as other destinations"_s;
+    return {};
+}
+
+QString chromiumBookmarks(QByteArrayView input)
+{
+    const Result<BookmarkHaul> haul = ChromiumBookmarkReader::read(input.toByteArray());
+    if (!haul)
+        return haul.error().isEmpty() ? u"a refusal without a reason"_s : QString();
+    for (const ImportedBookmark &bookmark : haul->bookmarks) {
+        if (bookmark.address.trimmed().isEmpty() ||
+            bookmark.address.trimmed().startsWith(u"javascript:"_s, Qt::CaseInsensitive))
+            return u"a bookmark without a destination was kept"_s;
+    }
+    plannedDestinations(*haul);
     return {};
 }
 

@@ -30,4 +30,12 @@ QString shortcutRecord(QByteArrayView input);
 // reads back.
 QString base64Text(QByteArrayView input);
 
+// A Netscape bookmark file: whatever it gives is planned into Vantles, and
+// those, exported and read back, plan into the same names, targets and kinds.
+QString bookmarkFile(QByteArrayView input);
+
+// A Chromium `Bookmarks` file: whatever it gives has addresses, none of them
+// a bookmarklet, and plans into Vantles.
+QString chromiumBookmarks(QByteArrayView input);
+
 } // namespace FuzzEntries

@@ -280,6 +280,8 @@ void TestBookmarkReaders::writtenFileReadsBack()
                .kind = VantleKind::Web,
                .notes = u"two\nlines"_s,
                .createdAt = created},
+        Vantle{
+            .name = u"Projects"_s, .target = u"/home/user/Projects"_s, .kind = VantleKind::Folder},
         Vantle{.name = u"Docs"_s,
                .target = u"https://example.org/docs"_s,
                .kind = VantleKind::Web,
@@ -294,6 +296,7 @@ void TestBookmarkReaders::writtenFileReadsBack()
     QVERIFY2(haul.ok(), qPrintable(haul.error()));
     QCOMPARE(described(*haul),
              (QStringList{uR"x(Top <b>&"quoted" | https://example.org/?a=1&b="2" |  |  | )x"_s,
+                          u"Projects | file:///home/user/Projects/ |  |  | "_s,
                           u"Notes ü | file:///home/user/my%20notes.txt | Work | Work | "_s,
                           u"Docs | https://example.org/docs | Work/Docs | Work/Docs,later | "_s}));
     QCOMPARE(haul->bookmarks[0].description, u"two lines"_s);

@@ -17,8 +17,8 @@ private Q_SLOTS:
     void everyHarnessHasSeeds()
     {
         const QDir root(QStringLiteral(FUZZ_DIR));
-        for (const QString &harness :
-             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s, u"base64"_s})
+        for (const QString &harness : {u"library"_s, u"preferences"_s, u"destinations"_s,
+                                       u"shortcut"_s, u"base64"_s, u"bookmarks"_s, u"chromium"_s})
             QVERIFY2(!QDir(root.filePath(u"corpus/"_s + harness)).isEmpty(QDir::Files),
                      qPrintable(harness));
     }
@@ -28,8 +28,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("harness");
         QTest::addColumn<QString>("path");
         const QDir root(QStringLiteral(FUZZ_DIR));
-        for (const QString &harness :
-             {u"library"_s, u"preferences"_s, u"destinations"_s, u"shortcut"_s, u"base64"_s}) {
+        for (const QString &harness : {u"library"_s, u"preferences"_s, u"destinations"_s,
+                                       u"shortcut"_s, u"base64"_s, u"bookmarks"_s, u"chromium"_s}) {
             for (const QString &kind : {u"corpus"_s, u"regressions"_s}) {
                 const QDir folder(root.filePath(kind + u'/' + harness));
                 for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
@@ -50,6 +50,8 @@ private Q_SLOTS:
             {u"destinations"_s, FuzzEntries::destinations},
             {u"shortcut"_s, FuzzEntries::shortcutRecord},
             {u"base64"_s, FuzzEntries::base64Text},
+            {u"bookmarks"_s, FuzzEntries::bookmarkFile},
+            {u"chromium"_s, FuzzEntries::chromiumBookmarks},
         };
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

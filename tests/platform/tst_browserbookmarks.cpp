@@ -141,9 +141,10 @@ void TestBrowserBookmarks::firefoxPlaces()
     for (const ImportedBookmark &b : haul->bookmarks)
         lines << QStringList{b.name, b.address, b.folders.join(u'/'), b.tags.join(u','), b.keyword}
                      .join(u" | "_s);
+    // The toolbar first, then the menu, then "Other Bookmarks".
     QCOMPARE(lines, (QStringList{u"Toolbar item | https://example.org/tb |  |  | tb"_s,
-                                 u"Search | https://example.org/s?q=%s |  |  | s"_s,
-                                 u"Docs | https://example.org/docs | Work | ref | "_s}));
+                                 u"Docs | https://example.org/docs | Work | ref | "_s,
+                                 u"Search | https://example.org/s?q=%s |  |  | s"_s}));
     QCOMPARE(haul->separators, 1);
     QCOMPARE(haul->scripts, 1);
     QCOMPARE(haul->bookmarks.first().addedAt, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));

@@ -59,7 +59,12 @@ void writeFolder(const FolderNode &node, int depth, QString &out)
 
 QString NetscapeBookmarkWriter::address(const Vantle &vantle)
 {
-    if (vantle.kind == VantleKind::File || vantle.kind == VantleKind::Folder ||
+    // A folder's address ends in "/", as browsers write one.
+    if (vantle.kind == VantleKind::Folder && vantle.target.startsWith(u'/'))
+        return QUrl::fromLocalFile(vantle.target.endsWith(u'/') ? vantle.target
+                                                                : vantle.target + u'/')
+            .toString(QUrl::FullyEncoded);
+    if (vantle.kind == VantleKind::File ||
         (vantle.kind == VantleKind::App && vantle.target.startsWith(u'/')))
         return QUrl::fromLocalFile(vantle.target).toString(QUrl::FullyEncoded);
     return vantle.target;

@@ -15,11 +15,13 @@ namespace {
 constexpr QChar folderBreak{0x1f};
 
 const QString bookmarksQuery = uR"(
-WITH RECURSIVE folders(id, path) AS (
-  SELECT id, '' FROM moz_bookmarks
+WITH RECURSIVE folders(id, root, path) AS (
+  SELECT id, CASE guid WHEN 'toolbar_____' THEN 0 WHEN 'menu________' THEN 1
+                       WHEN 'unfiled_____' THEN 2 ELSE 3 END, ''
+    FROM moz_bookmarks
    WHERE guid IN ('menu________', 'toolbar_____', 'unfiled_____', 'mobile______')
   UNION ALL
-  SELECT b.id, CASE WHEN f.path = '' THEN ifnull(b.title, '')
+  SELECT b.id, f.root, CASE WHEN f.path = '' THEN ifnull(b.title, '')
                     ELSE f.path || char(31) || ifnull(b.title, '') END
     FROM moz_bookmarks b JOIN folders f ON b.parent = f.id
    WHERE b.type = 2
@@ -35,12 +37,20 @@ SELECT b.type, ifnull(b.title, ''), ifnull(p.url, ''), f.path,
   JOIN folders f ON b.parent = f.id
   LEFT JOIN moz_places p ON p.id = b.fk
  WHERE b.type IN (1, 3)
- ORDER BY f.path, b.position
+ ORDER BY f.root, f.path, b.position
 )"_s;
 
 QStringList split(const QString &text)
 {
     return text.isEmpty() ? QStringList() : text.split(folderBreak);
+}
+
+// Tags in a stable order: the database gives them in no particular one.
+QStringList sortedTags(const QString &text)
+{
+    QStringList tags = split(text);
+    tags.sort(Qt::CaseInsensitive);
+    return tags;
 }
 
 Result<BookmarkHaul> query(const QString &copy, const std::atomic_bool &cancelled)
@@ -80,7 +90,7 @@ Result<BookmarkHaul> query(const QString &copy, const std::atomic_bool &cancelle
                         ImportedBookmark{.name = rows.value(1).toString(),
                                          .address = address,
                                          .folders = split(rows.value(3).toString()),
-                                         .tags = split(rows.value(4).toString()),
+                                         .tags = sortedTags(rows.value(4).toString()),
                                          .keyword = rows.value(5).toString(),
                                          .addedAt = added});
                 }
