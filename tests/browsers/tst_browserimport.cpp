@@ -253,10 +253,12 @@ void TestBrowserImport::firefoxRunningThenStopped()
     for (const Vantle &v : f.store.items())
         tags << v.name + u": "_s + v.tags.join(u',');
     QCOMPARE(tags.size(), 9); // the two duplicate addresses are one
-    QVERIFY(tags.contains(u"Duplicate URL B: Toolbar folder,gamma"_s));
+    QVERIFY2(tags.contains(u"Duplicate URL B: gamma,Toolbar folder"_s),
+             qPrintable(tags.join(u" / "_s)));
     QVERIFY(
-        tags.contains(uR"(Deep & <escaped> "title": Level 1/Level 2/Level 3 ∕ with slash,beta)"_s));
+        tags.contains(uR"(Deep & <escaped> "title": beta,Level 1/Level 2/Level 3 ∕ with slash)"_s));
     QVERIFY(tags.contains(u"Menu top: alpha,beta"_s));
+    QVERIFY(tags.contains(u"Example: "_s)); // the untitled bookmark, named by its site
     delete window;
 }
 
