@@ -49,29 +49,31 @@ class TestActivation : public QObject {
             u"com.morvane.Dodazev"_s);
     }
 
-    static QString editorWindow()
+    static QString window(const QString &title)
     {
-        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Add Vantle$"_s})
+        return run(u"xdotool"_s,
+                   {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + title + u'$'})
             .split(u'\n')
             .first();
     }
+    static QString editorWindow() { return window(u"Add Vantle"_s); }
 
-    // Waits for the editor to come up, then closes it with `key` (pressed
-    // again while the window is still there: a press that came before the
-    // window had the keyboard went elsewhere).
-    static void closeTheEditorWith(const QString &key)
+    // Waits for the window to come up, then presses `key` in it until it is
+    // gone (a press that came before the window had the keyboard went elsewhere).
+    static void closeWindowWith(const QString &title, const QString &key)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!editorWindow().isEmpty(), 10000);
-        const auto press = [&key] {
-            const QString window = editorWindow();
-            if (window.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!window(title).isEmpty(), 10000);
+        const auto press = [&] {
+            const QString found = window(title);
+            if (found.isEmpty())
                 return true;
-            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, found});
             run(u"xdotool"_s, {u"key"_s, key});
-            return editorWindow().isEmpty();
+            return window(title).isEmpty();
         };
         QTRY_VERIFY_WITH_TIMEOUT(press(), 10000);
     }
+    static void closeTheEditorWith(const QString &key) { closeWindowWith(u"Add Vantle"_s, key); }
 
     // Saves the destination the editor came up with.
     static void saveInTheEditor() { closeTheEditorWith(u"Return"_s); }
@@ -149,6 +151,40 @@ private Q_SLOTS:
         QVERIFY2(!addSaid.contains(u"dodazev:"_s), qPrintable(addSaid));
         closeTheEditorWith(u"Escape"_s);
         QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
+    // "dodazev --action import FILE" from a folder of the user's: the running
+    // program opens the import window for that file; Return imports, a
+    // second Return closes the window.
+    void secondStartImportsABookmarkFile()
+    {
+        QFile file(m_dir.filePath(u"exported.html"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Work</H3>\n<DL><p>\n"
+                   "<DT><A HREF=\"https://example.org/imported\">Imported page</A>\n</DL><p>\n"
+                   "</DL><p>\n");
+        file.close();
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.setWorkingDirectory(m_dir.path());
+        second.start(QStringLiteral(DODAZEV_BINARY),
+                     {u"--action"_s, u"import"_s, u"exported.html"_s});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window(u"Import Bookmarks"_s).isEmpty(), 10000);
+        const auto imported = [this] {
+            return dataFile().contains("example.org\\/imported") ||
+                   dataFile().contains("example.org/imported");
+        };
+        const auto press = [&] {
+            if (imported())
+                return true;
+            run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window(u"Import Bookmarks"_s)});
+            run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+            return imported();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(press(), 15000);
+        closeWindowWith(u"Import Bookmarks"_s, u"Return"_s);
     }
 
     void secondStartForwardsAFile()

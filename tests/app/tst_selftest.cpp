@@ -151,6 +151,12 @@ void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce_data()
     QTest::newRow("--action show with a parameter")
         << QStringList{u"--action"_s, u"show"_s, u"now"_s} << 2 << QByteArray()
         << "dodazev: The action “show” takes no parameter."_ba;
+    QTest::newRow("--action import from something that is no browser")
+        << QStringList{u"--action"_s, u"import"_s, u"netscape"_s} << 2 << QByteArray()
+        << "dodazev: There is no file “"_ba;
+    QTest::newRow("--action import from a file that is not there")
+        << QStringList{u"--action"_s, u"import"_s, u"/nowhere/bookmarks.html"_s} << 2
+        << QByteArray() << "dodazev: There is no file “/nowhere/bookmarks.html”."_ba;
 }
 
 // Answered before anything else starts: the run has no display and no bus,

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -188,6 +190,8 @@ void TestBrowserBookmarks::damagedSources()
         QVERIFY(file.resize(file.size() / 2));
     } else if (damage == u"noise") {
         write(path, "{ this is not what it claims to be");
+    } else if (damage == u"fifo") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else if (damage == u"big") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

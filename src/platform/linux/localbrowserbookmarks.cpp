@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
 
@@ -20,6 +21,10 @@ QList<BookmarkSource> LocalBrowserBookmarks::find() const
 Result<BookmarkHaul> LocalBrowserBookmarks::read(const BookmarkSource &source,
                                                  const std::atomic_bool &cancelled) const
 {
+    // A pipe or a device would hold the reader for ever.
+    if (const QFileInfo info(source.path); info.exists() && !info.isFile())
+        return Result<BookmarkHaul>::failure(
+            u"“%1” is not a file: only a bookmark file can be imported."_s.arg(source.path));
     if (source.format == BookmarkSource::Format::FirefoxPlaces)
         return FirefoxPlaces::read(source.path, cancelled);
 
