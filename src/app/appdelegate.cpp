@@ -102,6 +102,10 @@ void AppDelegate::finishLaunching()
     connect(m_shelf.get(), &ShelfController::settingsRequested, this, &AppDelegate::showSettings);
     connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
     connect(m_shelf.get(), &ShelfController::importRequested, this, [this] { showImport(); });
+    connect(m_shelf.get(), &ShelfController::exportRequested, this,
+            [this](const QList<Vantle> &vantles) {
+                m_exchange->exportVantles(vantles, m_shelf->window());
+            });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::editRequested, this,
             [this](const Vantle &vantle) { m_companions->beginEdit(vantle, m_shelf->window()); });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::iconRequested, this,
@@ -262,7 +266,7 @@ void AppDelegate::greet(bool trayHostPresent)
 {
     if (m_store.items().isEmpty())
         reopen();
-    const QString told = QStringLiteral("localToldNoTrayIcon");
+    const QString &told = PreferenceKeys::toldNoTrayIcon;
     if (trayHostPresent || m_platform.defaults.boolean(told).value_or(false))
         return;
     m_platform.defaults.setBoolean(told, true);

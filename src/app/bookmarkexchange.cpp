@@ -86,25 +86,31 @@ std::optional<QString> BookmarkExchange::showImport(const QString &what, QWidget
 
 void BookmarkExchange::exportLibrary(QWidget *parent)
 {
+    exportVantles(m_services.store.items(), parent);
+}
+
+void BookmarkExchange::exportVantles(const QList<Vantle> &vantles, QWidget *parent)
+{
     const std::optional<QString> path = chooseExportFile ? chooseExportFile(parent) : std::nullopt;
     if (!path)
         return;
-    const qsizetype count = m_services.store.items().size();
-    exportTo(*path, [this, path = *path, count](const std::optional<QString> &error) {
+    const qsizetype count = vantles.size();
+    exportTo(*path, vantles, [this, path = *path, count](const std::optional<QString> &error) {
         if (error)
             m_services.dialogs.showError(u"The bookmarks could not be exported"_s, *error);
         else
             m_services.dialogs.inform(
                 u"Bookmarks exported"_s,
-                u"%1 Vantles are in “%2”. Any browser can import the file."_s.arg(
-                    QLocale().toString(count), path));
+                (count == 1 ? u"1 Vantle is in “%1”."_s.arg(path)
+                            : u"%1 Vantles are in “%2”."_s.arg(QLocale().toString(count), path)) +
+                    u" Any browser can import the file."_s);
     });
 }
 
-void BookmarkExchange::exportTo(const QString &path,
+void BookmarkExchange::exportTo(const QString &path, const QList<Vantle> &vantles,
                                 std::function<void(std::optional<QString>)> done)
 {
-    m_queue->post([this, path, vantles = m_services.store.items(), done = std::move(done)] {
+    m_queue->post([this, path, vantles, done = std::move(done)] {
         std::optional<QString> error =
             AtomicFile::write(path, NetscapeBookmarkWriter::write(vantles));
         QMetaObject::invokeMethod(this, [done, error] {

@@ -38,8 +38,11 @@ public:
     std::optional<QString> showImport(const QString &what = QString(), QWidget *parent = nullptr);
     // Asks where, then writes every Vantle there.
     void exportLibrary(QWidget *parent = nullptr);
-    // Writes every Vantle to `path`; `done` gets none or the error, on this thread.
-    void exportTo(const QString &path, std::function<void(std::optional<QString>)> done = {});
+    // Asks where, then writes these Vantles there (the shelf's view).
+    void exportVantles(const QList<Vantle> &vantles, QWidget *parent = nullptr);
+    // Writes the Vantles to `path`; `done` gets none or the error, on this thread.
+    void exportTo(const QString &path, const QList<Vantle> &vantles,
+                  std::function<void(std::optional<QString>)> done = {});
 
     // The open import window, if any.
     BookmarkImportWindow *importWindow() const;

@@ -1,4 +1,5 @@
 #include "core/bookmarks/bookmarkimportplan.h"
+#include "core/model/vantlelibrary.h"
 
 #include <QTest>
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void folderTag_data();
     void folderTag();
     void summary();
+    void takeImport_data();
+    void takeImport();
 };
 
 void TestBookmarkImportPlan::make_data()
@@ -98,6 +101,22 @@ void TestBookmarkImportPlan::make_data()
         << QStringList{u"https://example.org/saved"_s} << Existing::Update << QStringList{}
         << QStringList{u"Browser name | https://example.org/saved | web | mine,Work | Keyword: kw"_s}
         << QStringList{} << u"Updated 1."_s;
+    QTest::newRow("a keyword that makes no engine stays a note; spaces around one are trimmed")
+        << QStringList{u"Broken | https://example.org/?q=%s |  |  | two words"_s,
+                       u"Spaced | https://example.org/find?q=%s |  |  |  f "_s}
+        << QStringList{} << Existing::Skip
+        << QStringList{u"Broken | https://example.org/?q=%s | web |  | Keyword: two words"_s}
+        << QStringList{} << QStringList{u"Spaced | f | https://example.org/find?q={data}"_s}
+        << u"Added 1 Vantle, added 1 search engine."_s;
+    QTest::newRow("the browser's own pages and inline data open nothing outside it")
+        << QStringList{u"Settings | about:preferences |  |  | "_s,
+                       u"Extension | moz-extension://1234/page.html |  |  | "_s,
+                       u"Pixel | data:image/png;base64,AAAA |  |  | "_s,
+                       u"Chrome page | chrome://settings |  |  | "_s,
+                       u"Notes app | obsidian://open?vault=x |  |  | "_s}
+        << QStringList{} << Existing::Skip
+        << QStringList{u"Notes app | obsidian://open?vault=x | app |  | "_s} << QStringList{}
+        << QStringList{} << u"Added 1 Vantle. Skipped 4: 4 addresses that are not destinations."_s;
     QTest::newRow("addresses that name nothing are counted")
         << QStringList{u"No scheme | example.org/x |  |  | "_s, u"No host | https:/// |  |  | "_s,
                        u"Relative file | file:notes |  |  | "_s}
@@ -171,6 +190,62 @@ void TestBookmarkImportPlan::summary()
     QCOMPARE(plan.summary(),
              u"Added 1 Vantle. Skipped 6: 1 bookmarklet, 3 browser queries, 2 separators."_s);
     QCOMPARE(plan.additions.first().createdAt, now);
+}
+
+void TestBookmarkImportPlan::takeImport_data()
+{
+    QTest::addColumn<bool>("editedMeanwhile");
+    QTest::addColumn<bool>("savedMeanwhile");
+    QTest::addColumn<QStringList>("items"); // "name | tags | notes"
+
+    QTest::newRow("nothing changed since the plan: the plan's Vantles as they are")
+        << false << false
+        << QStringList{u"Browser name | mine,Work | Keyword: kw"_s, u"New | Home | "_s};
+    QTest::newRow("edited since: the user's edit kept, the import's name, tags and note added")
+        << true << false
+        << QStringList{u"Browser name | mine,edited,Work | typed meanwhile/Keyword: kw"_s,
+                       u"New | Home | "_s};
+    QTest::newRow("the new address saved since: not added twice")
+        << false << true
+        << QStringList{u"Browser name | mine,Work | Keyword: kw"_s, u"Saved here | mine | "_s};
+}
+
+void TestBookmarkImportPlan::takeImport()
+{
+    QFETCH(bool, editedMeanwhile);
+    QFETCH(bool, savedMeanwhile);
+    QFETCH(QStringList, items);
+
+    const QDateTime planned = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    VantleLibrary library;
+    library.items << Vantle{.name = u"saved"_s,
+                            .target = u"https://example.org/saved"_s,
+                            .kind = VantleKind::Web,
+                            .tags = {u"mine"_s},
+                            .modifiedAt = planned};
+    BookmarkHaul haul;
+    haul.bookmarks << bookmark(u"Browser name | https://example.org/saved | Work |  | kw"_s)
+                   << bookmark(u"New | https://example.org/new | Home |  | "_s);
+    const BookmarkImportPlan plan =
+        BookmarkImportPlan::make(haul, library.items, {}, Existing::Update, now);
+
+    if (editedMeanwhile) {
+        library.items[0].tags << u"edited"_s;
+        library.items[0].notes = u"typed meanwhile"_s;
+        library.items[0].modifiedAt = planned.addSecs(60);
+    }
+    if (savedMeanwhile)
+        library.items << Vantle{.name = u"Saved here"_s,
+                                .target = u"https://example.org/new"_s,
+                                .kind = VantleKind::Web,
+                                .tags = {u"mine"_s}};
+    QVERIFY(library.takeImport(plan.additions, plan.updates, now));
+    QStringList found;
+    for (const Vantle &v : library.items)
+        found << QStringList{v.name, v.tags.join(u','), QString(v.notes).replace(u'\n', u'/')}.join(
+            u" | "_s);
+    QCOMPARE(found, items);
+    QCOMPARE(library.items[0].modifiedAt, now);
 }
 
 QTEST_GUILESS_MAIN(TestBookmarkImportPlan)

@@ -299,7 +299,7 @@ void TestBookmarkReaders::writtenFileReadsBack()
                           u"Projects | file:///home/user/Projects/ |  |  | "_s,
                           u"Notes ü | file:///home/user/my%20notes.txt | Work | Work | "_s,
                           u"Docs | https://example.org/docs | Work/Docs | Work/Docs,later | "_s}));
-    QCOMPARE(haul->bookmarks[0].description, u"two lines"_s);
+    QCOMPARE(haul->bookmarks[0].description, u"two\nlines"_s); // notes keep their lines
     QCOMPARE(haul->bookmarks[0].addedAt, created);
 }
 

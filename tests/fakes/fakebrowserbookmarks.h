@@ -16,6 +16,8 @@ public:
     bool holdReads = false;
     QSemaphore released;
     QSemaphore started;
+    // Reads let go after their import was cancelled.
+    QSemaphore sawCancel;
 
     QList<BookmarkSource> find() const override { return sources; }
 
@@ -26,8 +28,10 @@ public:
         if (holdReads) {
             self->started.release();
             self->released.acquire();
-            if (cancelled.load())
+            if (cancelled.load()) {
+                self->sawCancel.release();
                 return Result<BookmarkHaul>::failure(QStringLiteral("The import was cancelled."));
+            }
         }
         return hauls.value(source.path,
                            Result<BookmarkHaul>::failure(QStringLiteral("no such source")));

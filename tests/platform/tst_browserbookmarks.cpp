@@ -174,6 +174,10 @@ void TestBrowserBookmarks::damagedSources_data()
                                             << u"larger than any bookmark file"_s;
     QTest::newRow("a file that is not there")
         << int(BookmarkSource::Format::NetscapeHtml) << u"missing"_s << u"could not be opened"_s;
+    QTest::newRow("a pipe nobody writes to, as a bookmark file")
+        << int(BookmarkSource::Format::NetscapeHtml) << u"fifo"_s << u"is not a file"_s;
+    QTest::newRow("a pipe nobody writes to, as places.sqlite")
+        << int(BookmarkSource::Format::FirefoxPlaces) << u"fifo"_s << u"is not a file"_s;
 }
 
 void TestBrowserBookmarks::damagedSources()

@@ -261,7 +261,8 @@ void TestBookmarkImport::cancelWhileReadingChangesNothing()
         QTest::keyClick(window, Qt::Key_Return); // import once read…
         window->cancelButton()->click();         // …but cancelled first
         browsers.released.release();
-        QTRY_VERIFY(!alive); // closed and deleted, waiting for the worker
+        QVERIFY(browsers.sawCancel.tryAcquire(1, 5000)); // the read under way was told
+        QTRY_VERIFY(!alive);                             // closed and deleted
     }
     QCOMPARE(f.store.items(), before);
     QVERIFY(f.preferences.searchEngines().isEmpty());

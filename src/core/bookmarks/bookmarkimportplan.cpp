@@ -17,6 +17,17 @@ struct Destination {
     VantleKind kind = VantleKind::Web;
 };
 
+// Addresses of the browser's own pages and add-ons, and inline data: they
+// open nothing outside that browser.
+bool isBrowserInternal(const QString &scheme)
+{
+    static const QStringList internal{
+        u"about"_s,  u"blob"_s, u"brave"_s,         u"chrome"_s,   u"chrome-extension"_s,
+        u"data"_s,   u"edge"_s, u"moz-extension"_s, u"resource"_s, u"view-source"_s,
+        u"vivaldi"_s};
+    return internal.contains(scheme);
+}
+
 std::optional<Destination> destination(const QString &address)
 {
     const QUrl url(address, QUrl::TolerantMode);
@@ -37,12 +48,28 @@ std::optional<Destination> destination(const QString &address)
                                     : std::optional(Destination{address, VantleKind::Web});
     if (scheme == u"mailto")
         return Destination{address, VantleKind::Email};
+    if (isBrowserInternal(scheme) || address.size() > 8192)
+        return std::nullopt;
     return Destination{address, VantleKind::App};
 }
 
 bool isSearchBookmark(const ImportedBookmark &bookmark)
 {
-    return !bookmark.keyword.isEmpty() && bookmark.address.contains(u"%s"_s, Qt::CaseInsensitive);
+    return !bookmark.keyword.trimmed().isEmpty() &&
+           bookmark.address.contains(u"%s"_s, Qt::CaseInsensitive);
+}
+
+// The search engine a keyword bookmark gives, when it is one that works.
+std::optional<SearchEngineDefinition> searchEngine(const ImportedBookmark &bookmark)
+{
+    QString name = bookmark.name.trimmed();
+    if (name.isEmpty())
+        name = QUrl(bookmark.address).host();
+    QString urlTemplate = bookmark.address;
+    urlTemplate.replace(u"%s"_s, u"{data}"_s).replace(u"%S"_s, u"{data}"_s);
+    SearchEngineDefinition engine{
+        .name = name, .urlTemplate = urlTemplate, .shortcode = bookmark.keyword.trimmed()};
+    return engine.isComplete() ? std::optional(engine) : std::nullopt;
 }
 
 QString notesFor(const ImportedBookmark &bookmark)
@@ -51,7 +78,7 @@ QString notesFor(const ImportedBookmark &bookmark)
     if (!bookmark.description.isEmpty())
         lines << bookmark.description;
     if (!bookmark.keyword.isEmpty())
-        lines << u"Keyword: "_s + bookmark.keyword;
+        lines << u"Keyword: "_s + bookmark.keyword.trimmed();
     return lines.join(u'\n');
 }
 
@@ -99,19 +126,18 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
     QHash<QString, qsizetype> byTarget;
     for (const ImportedBookmark &bookmark : haul.bookmarks) {
         if (isSearchBookmark(bookmark)) {
-            if (shortcodes.contains(bookmark.keyword)) {
-                plan.takenShortcodes.append(bookmark.keyword);
+            const QString shortcode = bookmark.keyword.trimmed();
+            if (shortcodes.contains(shortcode)) {
+                plan.takenShortcodes.append(shortcode);
                 continue;
             }
-            QString name = bookmark.name.trimmed();
-            if (name.isEmpty())
-                name = QUrl(bookmark.address).host();
-            QString urlTemplate = bookmark.address;
-            urlTemplate.replace(u"%s"_s, u"{data}"_s).replace(u"%S"_s, u"{data}"_s);
-            plan.engines.append(SearchEngineDefinition{
-                .name = name, .urlTemplate = urlTemplate, .shortcode = bookmark.keyword});
-            shortcodes.insert(bookmark.keyword);
-            continue;
+            // A keyword that makes no working engine (one with a space, say)
+            // leaves the bookmark a Vantle, the keyword in its notes.
+            if (const std::optional<SearchEngineDefinition> engine = searchEngine(bookmark)) {
+                plan.engines.append(*engine);
+                shortcodes.insert(shortcode);
+                continue;
+            }
         }
         const std::optional<Destination> found = destination(bookmark.address);
         if (!found) {

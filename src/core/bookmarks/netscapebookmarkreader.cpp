@@ -1,7 +1,10 @@
 #include "core/bookmarks/netscapebookmarkreader.h"
 
+#include "core/model/tagpath.h"
+
 #include <QHash>
 #include <QList>
+#include <QLocale>
 
 #include <optional>
 
@@ -140,6 +143,10 @@ public:
             const Tag tag = readTag(m_html, pos);
             if (std::optional<QString> error = take(tag))
                 return Result<BookmarkHaul>::failure(*error);
+            if (m_haul.bookmarks.size() > NetscapeBookmarkReader::mostBookmarks)
+                return Result<BookmarkHaul>::failure(
+                    u"The file holds more than %1 bookmarks; it is not a browser's bookmark file."_s
+                        .arg(QLocale().toString(NetscapeBookmarkReader::mostBookmarks)));
         }
         finishOpenEntry();
         if (!declared && !m_sawList)
@@ -159,8 +166,10 @@ private:
         if (m_collecting != Entry::None && structural)
             finishOpenEntry();
         if (tag.closing) {
-            if (name == u"DL" && !m_folders.isEmpty())
+            if (name == u"DL" && !m_folders.isEmpty()) {
                 m_folders.removeLast();
+                m_folderNames.reset();
+            }
             return std::nullopt;
         }
         if (name == u"DL") {
@@ -169,6 +178,7 @@ private:
                 return u"The file nests its folders more than %1 deep; it is not a browser's bookmark file."_s
                     .arg(NetscapeBookmarkReader::deepestFolder);
             m_folders.append(m_pendingFolder.value_or(Folder{QString(), true}));
+            m_folderNames.reset();
             m_pendingFolder.reset();
         } else if (name == u"H3") {
             m_pendingFolder.reset();
@@ -189,6 +199,21 @@ private:
         return std::nullopt;
     }
 
+    // The names of the open folders below the roots, as deep as the tag tree
+    // goes: one list shared by the bookmarks of a folder.
+    const QStringList &folderNames()
+    {
+        if (!m_folderNames) {
+            QStringList names;
+            for (const Folder &folder : std::as_const(m_folders)) {
+                if (!folder.root && names.size() < TagPath::deepestLevel)
+                    names.append(folder.name);
+            }
+            m_folderNames = std::move(names);
+        }
+        return *m_folderNames;
+    }
+
     void begin(Entry entry)
     {
         m_collecting = entry;
@@ -204,8 +229,10 @@ private:
         case Entry::Folder: m_pendingFolder = Folder{displayText(m_text), m_folderIsRoot}; break;
         case Entry::Bookmark: finishBookmark(); break;
         case Entry::Description:
+            // Line breaks in a description are the user's: only its ends are trimmed.
             if (!m_haul.bookmarks.isEmpty())
-                m_haul.bookmarks.last().description = displayText(m_text);
+                m_haul.bookmarks.last().description =
+                    NetscapeBookmarkReader::decodeEntities(m_text).trimmed();
             break;
         }
     }
@@ -220,10 +247,7 @@ private:
                                   .tags = tagsFrom(m_anchor.value(u"TAGS"_s)),
                                   .keyword = m_anchor.value(u"SHORTCUTURL"_s).trimmed(),
                                   .addedAt = dateFromSeconds(m_anchor.value(u"ADD_DATE"_s))};
-        for (const Folder &folder : std::as_const(m_folders)) {
-            if (!folder.root)
-                bookmark.folders.append(folder.name);
-        }
+        bookmark.folders = folderNames();
         m_haul.bookmarks.append(std::move(bookmark));
         m_lastWasBookmark = true;
     }
@@ -232,6 +256,7 @@ private:
     const std::atomic_bool *m_cancelled;
     BookmarkHaul m_haul;
     QList<Folder> m_folders;
+    std::optional<QStringList> m_folderNames;
     std::optional<Folder> m_pendingFolder;
     bool m_folderIsRoot = false;
     Entry m_collecting = Entry::None;
@@ -261,8 +286,13 @@ QString NetscapeBookmarkReader::decodeEntities(QStringView text)
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        const qsizetype semicolon = c == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 10) {
+        // An entity is short: the ";" is looked for among the next few characters only.
+        const qsizetype end =
+            c == u'&'
+                ? text.sliced(i + 1, std::min<qsizetype>(11, text.size() - i - 1)).indexOf(u';')
+                : -1;
+        const qsizetype semicolon = end < 0 ? -1 : i + 1 + end;
+        if (semicolon < 0) {
             out += c;
             ++i;
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/model/tagpath.h"
 
+#include <QHash>
 #include <QUrl>
 
 #include <memory>
@@ -14,16 +15,16 @@ namespace {
 struct FolderNode {
     QString name;
     std::vector<std::unique_ptr<FolderNode>> folders;
+    QHash<QString, FolderNode *> byName;
     QList<const Vantle *> items;
 
     FolderNode &child(const QString &childName)
     {
-        for (const auto &folder : folders) {
-            if (folder->name == childName)
-                return *folder;
-        }
+        if (FolderNode *found = byName.value(childName))
+            return *found;
         folders.push_back(std::make_unique<FolderNode>());
         folders.back()->name = childName;
+        byName.insert(childName, folders.back().get());
         return *folders.back();
     }
 };

@@ -1,6 +1,9 @@
 #include "core/model/vantlelibrary.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -66,4 +69,56 @@ QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced)
     const qint64 msecs = replaced.toMSecsSinceEpoch();
     const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
     return QDateTime::fromMSecsSinceEpoch((second + 1) * 1000, Qt::UTC);
+}
+
+bool VantleLibrary::takeImport(QList<Vantle> additions, const QList<Vantle> &updates,
+                               const QDateTime &now)
+{
+    const auto next = [](qint64 value) {
+        return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
+    };
+    QHash<QUuid, qsizetype> positions;
+    QSet<QString> targets;
+    qint64 order = 0;
+    positions.reserve(items.size());
+    targets.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        positions.insert(items[i].id, i);
+        targets.insert(items[i].target);
+        order = std::max(order, next(items[i].manualOrder));
+    }
+    bool changed = false;
+    for (const Vantle &update : updates) {
+        const auto found = positions.constFind(update.id);
+        if (found == positions.cend())
+            continue;
+        Vantle &current = items[*found];
+        const QDateTime replaced = current.modifiedAt;
+        if (current.modifiedAt == update.modifiedAt) {
+            current = update;
+        } else {
+            current.name = update.name;
+            for (const QString &tag : update.tags) {
+                if (!current.tags.contains(tag))
+                    current.tags.append(tag);
+            }
+            for (const QString &line : update.notes.split(u'\n', Qt::SkipEmptyParts)) {
+                if (!current.notes.contains(line))
+                    current.notes +=
+                        (current.notes.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+            }
+        }
+        current.modifiedAt = changeStamp(now, replaced);
+        changed = true;
+    }
+    items.reserve(items.size() + additions.size());
+    for (Vantle &vantle : additions) {
+        if (targets.contains(vantle.target))
+            continue;
+        vantle.manualOrder = order;
+        order = next(order);
+        items.append(std::move(vantle));
+        changed = true;
+    }
+    return changed;
 }

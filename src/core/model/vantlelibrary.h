@@ -32,6 +32,13 @@ struct VantleLibrary {
     // name no current item are ignored. True when anything was deleted.
     bool deleteItems(const QSet<QUuid> &ids, const QDateTime &at = QDateTime::currentDateTimeUtc());
 
+    // An import planned from the items as they were: `additions` go after
+    // the items, in order, except those whose target was saved meanwhile;
+    // `updates` replace the items they were made from, or, for an item
+    // changed since, bring only the name, the tags and the note lines it
+    // lacks. True when anything changed.
+    bool takeImport(QList<Vantle> additions, const QList<Vantle> &updates, const QDateTime &now);
+
     // The first item with exactly this target.
     std::optional<Vantle> withTarget(const QString &target) const;
     // Whether any candidate's target is an item's: one pass over the items,

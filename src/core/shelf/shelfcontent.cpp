@@ -147,3 +147,12 @@ std::optional<Vantle> ShelfContent::vantle(const QUuid &id) const
     }
     return std::nullopt;
 }
+
+QList<Vantle> ShelfContent::displayedVantles() const
+{
+    QList<Vantle> shown;
+    shown.reserve(displayedCount());
+    for (qsizetype i = 0; i < displayedCount(); ++i)
+        shown.append(displayedVantle(i));
+    return shown;
+}

@@ -52,6 +52,8 @@ public:
     // The Vantles shown, in display order across sections (a Vantle can be
     // shown twice, under two tags).
     qsizetype displayedCount() const { return qsizetype(m_shown.displayed.size()); }
+    // The Vantles shown, in their order.
+    QList<Vantle> displayedVantles() const;
     const Vantle &displayedVantle(qsizetype index) const
     {
         return m_items[m_shown.displayed[size_t(index)]];

@@ -359,35 +359,14 @@ void LibraryStore::update(const Vantle &vantle)
     finishOperation();
 }
 
-void LibraryStore::addAndUpdate(const QList<Vantle> &additions, const QList<Vantle> &updates)
+void LibraryStore::addAndUpdate(QList<Vantle> additions, QList<Vantle> updates)
 {
-    if (additions.isEmpty() && updates.isEmpty())
-        return;
-    const QDateTime now = m_services.clock.now();
-    QHash<QUuid, qsizetype> positions;
-    positions.reserve(m_library.items.size());
-    for (qsizetype i = 0; i < m_library.items.size(); ++i)
-        positions.insert(m_library.items[i].id, i);
-    for (const Vantle &vantle : updates) {
-        if (const auto found = positions.constFind(vantle.id); found != positions.cend()) {
-            Vantle *existing = &m_library.items[*found];
-            const QDateTime replaced = existing->modifiedAt;
-            *existing = vantle;
-            existing->modifiedAt = changeStamp(now, replaced);
-            existing->tags = LibraryMerge::normalizeTags(vantle.tags);
-        }
-    }
-    qint64 order = 0;
-    for (const Vantle &vantle : std::as_const(m_library.items))
-        order = std::max(order, saturatingIncrement(vantle.manualOrder));
-    m_library.items.reserve(m_library.items.size() + additions.size());
-    for (Vantle vantle : additions) {
+    for (Vantle &vantle : additions)
         vantle.tags = LibraryMerge::normalizeTags(vantle.tags);
-        vantle.manualOrder = order;
-        order = saturatingIncrement(order);
-        m_library.items.append(std::move(vantle));
-    }
-    finishOperation();
+    for (Vantle &vantle : updates)
+        vantle.tags = LibraryMerge::normalizeTags(vantle.tags);
+    if (m_library.takeImport(additions, updates, m_services.clock.now()))
+        finishOperation();
 }
 
 void LibraryStore::deleteVantles(const QSet<QUuid> &ids)

@@ -97,9 +97,8 @@ public:
                       const QString &notes, const std::optional<QString> &openWithAppPath,
                       bool openFolderInTerminal);
     void update(const Vantle &vantle);
-    // Adds whole Vantles (after the others, in order) and replaces saved
-    // ones, as one change: an import.
-    void addAndUpdate(const QList<Vantle> &additions, const QList<Vantle> &updates);
+    // An import, as one change (see VantleLibrary::takeImport).
+    void addAndUpdate(QList<Vantle> additions, QList<Vantle> updates);
     void deleteVantles(const QSet<QUuid> &ids);
     void deleteVantle(const QUuid &id) { deleteVantles({id}); }
     std::optional<Vantle> duplicate(const VantleCandidate &candidate) const

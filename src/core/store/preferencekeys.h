@@ -94,5 +94,7 @@ inline const QString settingsWindowFrame = QStringLiteral("NSWindow Frame Dodaze
 inline const QString shelfOriginX = QStringLiteral("shelfOriginX");
 inline const QString shelfOriginY = QStringLiteral("shelfOriginY");
 inline const QString deviceID = QStringLiteral("deviceID");
+// This computer's desktop draws no tray, and the user was told how to come back.
+inline const QString toldNoTrayIcon = QStringLiteral("localToldNoTrayIcon");
 
 } // namespace PreferenceKeys

@@ -16,6 +16,9 @@ constexpr qint64 largestIndexFile = 16 * 1024 * 1024;
 
 QByteArray readSmall(const QString &path)
 {
+    // A pipe or a device in its place would hold the reader for ever.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (file.size() > largestIndexFile || !file.open(QIODevice::ReadOnly))
         return {};

@@ -11,20 +11,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Folder titles are joined with a character no title holds.
+// Folder titles are joined with a character no title holds. Folders are
+// followed as deep as the tag tree goes: a damaged database whose folders
+// hold each other in a ring ends there too.
 constexpr QChar folderBreak{0x1f};
 
 const QString bookmarksQuery = uR"(
-WITH RECURSIVE folders(id, root, path) AS (
+WITH RECURSIVE folders(id, root, path, depth) AS (
   SELECT id, CASE guid WHEN 'toolbar_____' THEN 0 WHEN 'menu________' THEN 1
-                       WHEN 'unfiled_____' THEN 2 ELSE 3 END, ''
+                       WHEN 'unfiled_____' THEN 2 ELSE 3 END, '', 0
     FROM moz_bookmarks
    WHERE guid IN ('menu________', 'toolbar_____', 'unfiled_____', 'mobile______')
   UNION ALL
   SELECT b.id, f.root, CASE WHEN f.path = '' THEN ifnull(b.title, '')
-                    ELSE f.path || char(31) || ifnull(b.title, '') END
+                    ELSE f.path || char(31) || ifnull(b.title, '') END, f.depth + 1
     FROM moz_bookmarks b JOIN folders f ON b.parent = f.id
-   WHERE b.type = 2
+   WHERE b.type = 2 AND f.depth < 32
 )
 SELECT b.type, ifnull(b.title, ''), ifnull(p.url, ''), f.path,
        (SELECT group_concat(t.title, char(31)) FROM moz_bookmarks tb

@@ -2,6 +2,7 @@
 
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "ui/support/plaintext.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -28,17 +29,22 @@ QString counted(qsizetype count, const QString &one, const QString &many)
     return (count == 1 ? one : many).arg(QLocale().toString(count));
 }
 
-// The tags a source's folders give, the first few of them.
+// The tags a source gives (its folders', then the browser's own), the first few.
 QString tagsLine(const BookmarkHaul &haul)
 {
     QStringList tags;
     QSet<QString> seen;
-    for (const ImportedBookmark &bookmark : haul.bookmarks) {
-        const QString tag = BookmarkImportPlan::folderTag(bookmark.folders);
+    const auto add = [&](const QString &tag) {
         if (tag.isEmpty() || seen.contains(tag))
-            continue;
+            return;
         seen.insert(tag);
         tags.append(tag);
+    };
+    for (const ImportedBookmark &bookmark : haul.bookmarks)
+        add(BookmarkImportPlan::folderTag(bookmark.folders));
+    for (const ImportedBookmark &bookmark : haul.bookmarks) {
+        for (const QString &tag : bookmark.tags)
+            add(tag);
     }
     if (tags.isEmpty())
         return u"No folders: no tags."_s;
@@ -212,7 +218,7 @@ void BookmarkImportWindow::refreshRow(qsizetype index)
     QListWidgetItem *item = m_list->item(int(index));
     const QSignalBlocker quiet(m_list);
     item->setText(detail.isEmpty() ? text : text + u'\n' + detail);
-    item->setToolTip(entry.source.path);
+    item->setToolTip(PlainText::toolTip(entry.source.path));
 }
 
 void BookmarkImportWindow::updateState()

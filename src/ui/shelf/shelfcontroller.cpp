@@ -176,21 +176,10 @@ void ShelfController::updateLayout()
 
 void ShelfController::updateEmptyState()
 {
-    const Preferences &preferences = m_services.preferences;
-    QString viewTitle;
-    if (const std::optional<qsizetype> row = m_content.selectedSidebarRow())
-        viewTitle = m_content.sidebarEntries().value(*row).title;
-    const QString filter = m_search->text();
     ShelfEmptyView *view = m_panel->emptyView();
     view->setTextColor(Palette::systemColors(m_root->palette()).secondaryLabel);
-    view->showMessage(ShelfEmptyMessage::make(
-        {.libraryCount = m_services.store.items().size(),
-         .displayedCount = m_content.displayedCount(),
-         .filterText = filter,
-         .returnOpens = filter.trimmed().isEmpty() ? std::nullopt : m_content.commandURL(filter),
-         .viewTitle = viewTitle},
-        {preferences.addShortcut().linuxLabel(), preferences.pasteShortcut().linuxLabel(),
-         preferences.favoriteShortcut().linuxLabel()}));
+    view->showState(m_content, m_services.preferences, m_services.store.items().size(),
+                    m_search->text());
 }
 
 void ShelfController::updateWindowSizeIfNeeded()
@@ -386,6 +375,14 @@ void ShelfController::showMore()
     QMenu menu(m_panel.get());
     // The main menu's titles, letters included.
     menu.addAction(menuTitle(MenuCommand::PasteVantle), this, &ShelfController::pasteRequested);
+    menu.addSeparator();
+    menu.addAction(menuTitle(MenuCommand::ImportBookmarks), this,
+                   &ShelfController::importRequested);
+    QAction *exportShown = menu.addAction(QStringLiteral("E&xport Shown Vantles…"), this, [this] {
+        Q_EMIT exportRequested(m_content.displayedVantles());
+    });
+    exportShown->setEnabled(m_content.displayedCount() > 0);
+    menu.addSeparator();
     menu.addAction(menuTitle(MenuCommand::Settings), this, &ShelfController::settingsRequested);
     menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }

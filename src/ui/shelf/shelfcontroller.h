@@ -124,8 +124,10 @@ Q_SIGNALS:
     void pasteRequested();
     void settingsRequested();
     void helpRequested();
-    // The empty shelf's "Import Bookmarks…".
+    // The empty shelf's "Import Bookmarks…", and the More menu's.
     void importRequested();
+    // The More menu's "Export Shown Vantles…", with the Vantles shown.
+    void exportRequested(const QList<Vantle> &vantles);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,8 @@
 #include "ui/shelf/shelfemptyview.h"
 
+#include "core/shelf/shelfcontent.h"
+#include "core/store/preferences.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +52,23 @@ void ShelfEmptyView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitLabel();
+}
+
+void ShelfEmptyView::showState(const ShelfContent &content, const Preferences &preferences,
+                               qsizetype libraryCount, const QString &filterText)
+{
+    QString viewTitle;
+    if (const std::optional<qsizetype> row = content.selectedSidebarRow())
+        viewTitle = content.sidebarEntries().value(*row).title;
+    showMessage(ShelfEmptyMessage::make(
+        {.libraryCount = libraryCount,
+         .displayedCount = content.displayedCount(),
+         .filterText = filterText,
+         .returnOpens =
+             filterText.trimmed().isEmpty() ? std::nullopt : content.commandURL(filterText),
+         .viewTitle = viewTitle},
+        {preferences.addShortcut().linuxLabel(), preferences.pasteShortcut().linuxLabel(),
+         preferences.favoriteShortcut().linuxLabel()}));
 }
 
 void ShelfEmptyView::fitLabel()

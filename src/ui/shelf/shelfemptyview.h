@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class Preferences;
 class QLabel;
+class ShelfContent;
 class QPushButton;
 
 // Where the tiles would be, when there are none: the shelf's message, and
@@ -17,6 +19,9 @@ public:
 
     // Shows the message, or hides the view when there is none.
     void showMessage(const std::optional<ShelfEmptyMessage> &message);
+    // The message for what the shelf shows now, in the words of the settings' shortcuts.
+    void showState(const ShelfContent &content, const Preferences &preferences,
+                   qsizetype libraryCount, const QString &filterText);
     void setTextColor(const QColor &color);
 
     QLabel *label() const { return m_label; }
