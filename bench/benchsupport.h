@@ -44,6 +44,8 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> chooseBookmarkFile() override { return std::nullopt; }
+    std::optional<QString> chooseBookmarkExport(const QString &) override { return std::nullopt; }
     int ask(const QString &, const QString &, const QStringList &) override { return 2; }
     void showError(const QString &, const QString &) override {}
     void inform(const QString &, const QString &) override {}

@@ -103,9 +103,7 @@ void AppDelegate::finishLaunching()
     connect(m_shelf.get(), &ShelfController::helpRequested, this, &AppDelegate::showHelp);
     connect(m_shelf.get(), &ShelfController::importRequested, this, [this] { showImport(); });
     connect(m_shelf.get(), &ShelfController::exportRequested, this,
-            [this](const QList<Vantle> &vantles) {
-                m_exchange->exportVantles(vantles, m_shelf->window());
-            });
+            [this](const QList<Vantle> &vantles) { m_exchange->exportVantles(vantles); });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::editRequested, this,
             [this](const Vantle &vantle) { m_companions->beginEdit(vantle, m_shelf->window()); });
     connect(&m_shelf->contextMenu(), &VantleContextMenu::iconRequested, this,
@@ -120,7 +118,7 @@ void AppDelegate::finishLaunching()
     connect(m_settings.get(), &PreferencesController::importBookmarksRequested, this,
             [this] { showImport(); });
     connect(m_settings.get(), &PreferencesController::exportBookmarksRequested, this,
-            [this] { m_exchange->exportLibrary(m_settings.get()); });
+            [this] { m_exchange->exportLibrary(); });
     connect(m_settings.get(), &PreferencesController::refreshIconsRequested, m_shelf.get(),
             &ShelfController::rebuild);
     connect(m_settings.get(), &PreferencesController::resetShelfPositionRequested, m_shelf.get(),
@@ -167,7 +165,7 @@ void AppDelegate::run(MenuCommand command)
     case MenuCommand::Help: showHelp(); break;
     case MenuCommand::LaunchAtLogin: toggleLaunchAtLogin(); break;
     case MenuCommand::ImportBookmarks: showImport(); break;
-    case MenuCommand::ExportBookmarks: m_exchange->exportLibrary(keyWindow()); break;
+    case MenuCommand::ExportBookmarks: m_exchange->exportLibrary(); break;
     }
 }
 

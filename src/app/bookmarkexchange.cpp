@@ -8,7 +8,6 @@
 #include "ui/import/bookmarkimportwindow.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -32,14 +31,7 @@ BookmarkExchange::BookmarkExchange(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_queue(std::make_unique<SerialQueue>(u"bookmark export"_s))
-{
-    chooseExportFile = [](QWidget *owner) -> std::optional<QString> {
-        const QString path = QFileDialog::getSaveFileName(
-            owner, u"Export Bookmarks"_s, QDir::home().filePath(u"dodazev-bookmarks.html"_s),
-            u"Bookmark files (*.html)"_s);
-        return path.isEmpty() ? std::nullopt : std::optional(path);
-    };
-}
+{}
 
 BookmarkExchange::~BookmarkExchange()
 {
@@ -68,7 +60,7 @@ std::optional<QString> BookmarkExchange::showImport(const QString &what, QWidget
     if (m_window)
         m_window->close();
     m_window = new BookmarkImportWindow(m_services.store, m_services.preferences,
-                                        m_services.browsers, parent);
+                                        m_services.browsers, m_services.dialogs, parent);
     m_window->setWindowFlag(Qt::Window);
     if (QDir::isAbsolutePath(what))
         m_window->addFile(what);
@@ -84,14 +76,15 @@ std::optional<QString> BookmarkExchange::showImport(const QString &what, QWidget
     return std::nullopt;
 }
 
-void BookmarkExchange::exportLibrary(QWidget *parent)
+void BookmarkExchange::exportLibrary()
 {
-    exportVantles(m_services.store.items(), parent);
+    exportVantles(m_services.store.items());
 }
 
-void BookmarkExchange::exportVantles(const QList<Vantle> &vantles, QWidget *parent)
+void BookmarkExchange::exportVantles(const QList<Vantle> &vantles)
 {
-    const std::optional<QString> path = chooseExportFile ? chooseExportFile(parent) : std::nullopt;
+    const std::optional<QString> path =
+        m_services.dialogs.chooseBookmarkExport(QDir::home().filePath(u"dodazev-bookmarks.html"_s));
     if (!path)
         return;
     const qsizetype count = vantles.size();

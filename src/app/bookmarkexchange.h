@@ -37,18 +37,15 @@ public:
     // None when the window opened, else why not.
     std::optional<QString> showImport(const QString &what = QString(), QWidget *parent = nullptr);
     // Asks where, then writes every Vantle there.
-    void exportLibrary(QWidget *parent = nullptr);
+    void exportLibrary();
     // Asks where, then writes these Vantles there (the shelf's view).
-    void exportVantles(const QList<Vantle> &vantles, QWidget *parent = nullptr);
+    void exportVantles(const QList<Vantle> &vantles);
     // Writes the Vantles to `path`; `done` gets none or the error, on this thread.
     void exportTo(const QString &path, const QList<Vantle> &vantles,
                   std::function<void(std::optional<QString>)> done = {});
 
     // The open import window, if any.
     BookmarkImportWindow *importWindow() const;
-
-    // The panel that picks where the export goes; tests replace it.
-    std::function<std::optional<QString>(QWidget *)> chooseExportFile;
 
     // Whether `what` names a source the import action can take.
     static bool isImportSource(const QString &what);

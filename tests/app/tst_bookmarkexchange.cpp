@@ -31,9 +31,7 @@ void TestBookmarkExchange::exportWritesWhatBrowsersRead()
     FakeBrowserBookmarks browsers;
     BookmarkExchange exchange({f.store, f.preferences, browsers, f.dialogs});
     const QString path = f.dir.filePath(u"exported.html"_s);
-    exchange.chooseExportFile = [path](QWidget *) {
-        return std::optional(path);
-    };
+    f.dialogs.bookmarkExport = path;
 
     exchange.exportVantles({f.store.items().last()});
     QTRY_COMPARE(f.dialogs.shown, QStringList{u"Bookmarks exported"_s});
@@ -65,9 +63,7 @@ void TestBookmarkExchange::exportThatCannotWriteSaysWhyAndKeepsTheFile()
     kept.write("mine");
     kept.close();
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
-    exchange.chooseExportFile = [path](QWidget *) {
-        return std::optional(path);
-    };
+    f.dialogs.bookmarkExport = path;
 
     exchange.exportLibrary();
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
@@ -76,9 +72,7 @@ void TestBookmarkExchange::exportThatCannotWriteSaysWhyAndKeepsTheFile()
     QCOMPARE(kept.readAll(), "mine"_ba);
 
     // Cancelled in the panel: nothing is written, nothing said.
-    exchange.chooseExportFile = [](QWidget *) {
-        return std::optional<QString>();
-    };
+    f.dialogs.bookmarkExport.reset();
     exchange.exportLibrary();
     QCOMPARE(f.dialogs.errors.size(), 1);
 }

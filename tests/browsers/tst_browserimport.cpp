@@ -236,7 +236,7 @@ void TestBrowserImport::firefoxRunningThenStopped()
     LocalBrowserBookmarks browsers;
     QPointer<BookmarkImportWindow> window;
     QObject::connect(&shelf, &ShelfController::importRequested, [&] {
-        window = new BookmarkImportWindow(f.store, f.preferences, browsers);
+        window = new BookmarkImportWindow(f.store, f.preferences, browsers, f.dialogs);
         window->findBrowsers();
         window->show();
     });

@@ -16,6 +16,8 @@ public:
         shown << title;
         return saveFile;
     }
+    std::optional<QString> chooseBookmarkFile() override { return bookmarkFile; }
+    std::optional<QString> chooseBookmarkExport(const QString &) override { return bookmarkExport; }
     int ask(const QString &message, const QString &details, const QStringList &) override
     {
         shown << message;
@@ -57,6 +59,9 @@ public:
     QStringList informed;
     QStringList shown;
     QStringList errors;
+    // What the bookmark panels answer.
+    std::optional<QString> bookmarkFile;
+    std::optional<QString> bookmarkExport;
     // Where the last open panel for a moved destination started.
     QString locationStart;
 };

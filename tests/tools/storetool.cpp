@@ -66,6 +66,8 @@ public:
         return {};
     }
     std::optional<QString> chooseSaveFile(const QString &, const QString &) override { return {}; }
+    std::optional<QString> chooseBookmarkFile() override { return {}; }
+    std::optional<QString> chooseBookmarkExport(const QString &) override { return {}; }
     int ask(const QString &, const QString &, const QStringList &) override { return 2; }
     void showError(const QString &message, const QString &description) override
     {

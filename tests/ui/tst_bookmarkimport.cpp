@@ -172,7 +172,7 @@ void TestBookmarkImport::listsWhatItFoundAndReturnImports()
     FakeBrowserBookmarks browsers;
     fillBrowsers(browsers);
 
-    BookmarkImportWindow window(f.store, f.preferences, browsers);
+    BookmarkImportWindow window(f.store, f.preferences, browsers, f.dialogs);
     QSignalSpy imported(&window, &BookmarkImportWindow::imported);
     window.findBrowsers();
     window.show();
@@ -208,7 +208,7 @@ void TestBookmarkImport::updatesWhatIsSavedWhenAsked()
     fillBrowsers(browsers);
     browsers.sources = {firefox};
 
-    BookmarkImportWindow window(f.store, f.preferences, browsers);
+    BookmarkImportWindow window(f.store, f.preferences, browsers, f.dialogs);
     QSignalSpy imported(&window, &BookmarkImportWindow::imported);
     window.findBrowsers();
     window.show();
@@ -229,7 +229,7 @@ void TestBookmarkImport::returnWhileReadingImportsWhenRead()
     browsers.sources = {firefox};
     browsers.holdReads = true;
 
-    BookmarkImportWindow window(f.store, f.preferences, browsers);
+    BookmarkImportWindow window(f.store, f.preferences, browsers, f.dialogs);
     QSignalSpy imported(&window, &BookmarkImportWindow::imported);
     window.findBrowsers();
     window.show();
@@ -253,7 +253,7 @@ void TestBookmarkImport::cancelWhileReadingChangesNothing()
     browsers.sources = {firefox};
     browsers.holdReads = true;
     {
-        auto *window = new BookmarkImportWindow(f.store, f.preferences, browsers);
+        auto *window = new BookmarkImportWindow(f.store, f.preferences, browsers, f.dialogs);
         QPointer<BookmarkImportWindow> alive(window);
         window->findBrowsers();
         window->show();
@@ -272,7 +272,7 @@ void TestBookmarkImport::nothingFound()
 {
     StoreFixture f;
     FakeBrowserBookmarks browsers;
-    BookmarkImportWindow window(f.store, f.preferences, browsers);
+    BookmarkImportWindow window(f.store, f.preferences, browsers, f.dialogs);
     window.findBrowsers();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -291,9 +291,7 @@ void TestBookmarkImport::nothingFound()
     BookmarkHaul haul;
     haul.bookmarks = {bookmark(u"A"_s, u"https://a.example/"_s)};
     browsers.hauls.insert(path, haul);
-    window.chooseFile = [path] {
-        return std::optional(path);
-    };
+    f.dialogs.bookmarkFile = path;
     // Nothing found: the focus waits on "Choose File…".
     QCOMPARE(qobject_cast<QPushButton *>(QApplication::focusWidget())->text(), u"Choose &File…"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

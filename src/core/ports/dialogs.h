@@ -17,6 +17,11 @@ public:
     // A save panel for a JSON file; the chosen path, or none when cancelled.
     virtual std::optional<QString> chooseSaveFile(const QString &title,
                                                   const QString &proposedName) = 0;
+    // An open panel for a file of bookmarks: a browser's export (HTML), or the
+    // browser's own file (places.sqlite, Bookmarks); none when cancelled.
+    virtual std::optional<QString> chooseBookmarkFile() = 0;
+    // A save panel for a bookmark file, proposing `proposedPath`; none when cancelled.
+    virtual std::optional<QString> chooseBookmarkExport(const QString &proposedPath) = 0;
     // A modal alert; the index of the button pressed.
     virtual int ask(const QString &message, const QString &informativeText,
                     const QStringList &buttons) = 0;

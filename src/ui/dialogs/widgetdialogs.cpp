@@ -54,6 +54,24 @@ std::optional<QString> WidgetDialogs::chooseSaveFile(const QString &title,
     }));
 }
 
+std::optional<QString> WidgetDialogs::chooseBookmarkFile()
+{
+    return chosen(whileUp([&] {
+        return QFileDialog::getOpenFileName(
+            parentWindow(), QStringLiteral("Choose a Bookmark File"), QString(),
+            QStringLiteral("Bookmark files (*.html *.htm Bookmarks places.sqlite);;All files (*)"));
+    }));
+}
+
+std::optional<QString> WidgetDialogs::chooseBookmarkExport(const QString &proposedPath)
+{
+    return chosen(whileUp([&] {
+        return QFileDialog::getSaveFileName(parentWindow(), QStringLiteral("Export Bookmarks"),
+                                            proposedPath,
+                                            QStringLiteral("Bookmark files (*.html)"));
+    }));
+}
+
 int WidgetDialogs::ask(const QString &message, const QString &informativeText,
                        const QStringList &buttons)
 {

@@ -15,6 +15,8 @@ class WidgetDialogs : public Dialogs {
 public:
     std::optional<QString> chooseExistingFile(const QString &title, const QString &prompt,
                                               const QString &message) override;
+    std::optional<QString> chooseBookmarkFile() override;
+    std::optional<QString> chooseBookmarkExport(const QString &proposedPath) override;
     std::optional<QString> chooseSaveFile(const QString &title,
                                           const QString &proposedName) override;
     int ask(const QString &message, const QString &informativeText,

@@ -1,5 +1,6 @@
 #include "ui/import/bookmarkimportwindow.h"
 
+#include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "ui/support/plaintext.h"
@@ -7,7 +8,6 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -70,10 +70,12 @@ BookmarkSource fileSource(const QString &path)
 } // namespace
 
 BookmarkImportWindow::BookmarkImportWindow(LibraryStore &store, Preferences &preferences,
-                                           const BrowserBookmarks &browsers, QWidget *parent)
+                                           const BrowserBookmarks &browsers, Dialogs &dialogs,
+                                           QWidget *parent)
     : QDialog(parent)
     , m_store(store)
     , m_preferences(preferences)
+    , m_dialogs(dialogs)
     , m_job(browsers)
     , m_intro(new QLabel(u"Bring in the bookmarks of your browsers. Their folders become tags; "
                          "nothing is saved until you import."_s))
@@ -89,12 +91,6 @@ BookmarkImportWindow::BookmarkImportWindow(LibraryStore &store, Preferences &pre
 {
     setWindowTitle(u"Import Bookmarks"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    chooseFile = [this]() -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            this, u"Choose a Bookmark File"_s, QString(),
-            u"Bookmark files (*.html *.htm Bookmarks places.sqlite);;All files (*)"_s);
-        return path.isEmpty() ? std::nullopt : std::optional(path);
-    };
 
     m_intro->setWordWrap(true);
     m_intro->setTextFormat(Qt::PlainText);
@@ -161,7 +157,7 @@ void BookmarkImportWindow::addFile(const QString &path)
 
 void BookmarkImportWindow::chooseAndAddFile()
 {
-    if (const std::optional<QString> path = chooseFile ? chooseFile() : std::nullopt)
+    if (const std::optional<QString> path = m_dialogs.chooseBookmarkFile())
         addFile(*path);
 }
 

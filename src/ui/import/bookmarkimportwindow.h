@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class Dialogs;
 class LibraryStore;
 class Preferences;
 class QDialogButtonBox;
@@ -26,16 +27,14 @@ class BookmarkImportWindow : public QDialog {
 
 public:
     BookmarkImportWindow(LibraryStore &store, Preferences &preferences,
-                         const BrowserBookmarks &browsers, QWidget *parent = nullptr);
+                         const BrowserBookmarks &browsers, Dialogs &dialogs,
+                         QWidget *parent = nullptr);
     ~BookmarkImportWindow() override;
 
     // Finds the profiles that pass `filter` (all without one) and reads them.
     void findBrowsers(BookmarkImportJob::Filter filter = {});
     // Adds a bookmark file (or a browser's own file) to the list and reads it.
     void addFile(const QString &path);
-
-    // The panel that picks a bookmark file; none when cancelled. Tests replace it.
-    std::function<std::optional<QString>()> chooseFile;
 
     // For tests and the screenshots.
     QListWidget *sources() const { return m_list; }
@@ -66,6 +65,7 @@ private:
 
     LibraryStore &m_store;
     Preferences &m_preferences;
+    Dialogs &m_dialogs;
     BookmarkImportJob m_job;
     QList<Entry> m_entries;
     qsizetype m_pending = 0;
