@@ -6,6 +6,10 @@
 //
 //   build/release/bench/bench_bookmarks --benchmark_min_time=2
 //
+// BM_ApplyImport: what the UI thread does with the plan: the 9,000 new
+// Vantles added to the 10,000 in one change (the file is written by the
+// store's worker afterwards).
+//
 // BM_FloorBatchPlan: the batch import plan alone on the same 10,000
 // candidates, what the editor's batch save runs: read BM_PlanImport as a
 // multiple of it. BM_FloorUtf8Decode: decoding the file's bytes, the least a
@@ -16,6 +20,7 @@
 #include "core/bookmarks/netscapebookmarkreader.h"
 #include "core/bookmarks/netscapebookmarkwriter.h"
 #include "core/destinations/batchimportplan.h"
+#include "core/model/vantlelibrary.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -136,6 +141,29 @@ void BM_PlanImport(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlanImport)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyImport(benchmark::State &state)
+{
+    const BookmarkHaul haul =
+        NetscapeBookmarkReader::read(QString::fromUtf8(netscapeFile())).value();
+    const QList<Vantle> saved = library();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const BookmarkImportPlan plan =
+        BookmarkImportPlan::make(haul, saved, {}, BookmarkImportPlan::Existing::Skip, now);
+    for (auto _ : state) {
+        state.PauseTiming();
+        VantleLibrary target;
+        target.items = saved;
+        target.items.detach();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(target.takeImport(plan.additions, plan.updates, now));
+        state.PauseTiming();
+        target = VantleLibrary();
+        state.ResumeTiming();
+    }
+    state.counters["added"] = double(plan.additions.size());
+}
+BENCHMARK(BM_ApplyImport)->Unit(benchmark::kMillisecond);
 
 void BM_FloorBatchPlan(benchmark::State &state)
 {
