@@ -7,8 +7,6 @@
 #include "core/support/textunits.h"
 #include "ui/shelf/shelfcontroller.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -67,10 +65,7 @@ QString problem(const QString &name, const QVariantList &parameter, const Librar
             !BookmarkExchange::isImportSource(parameter.first().toString()))
             return u"The action “import” takes “firefox”, “chromium” or the absolute path of a "
                    u"bookmark file."_s;
-        const QString path = parameter.first().toString();
-        if (QDir::isAbsolutePath(path) && !QFileInfo(path).isFile())
-            return u"There is no file “%1”."_s.arg(TextUnits::boundedPrefix(path, 200));
-        return QString();
+        return BookmarkExchange::fileProblem(parameter.first().toString()).value_or(QString());
     }
     if (name != open) {
         if (!parameter.isEmpty())

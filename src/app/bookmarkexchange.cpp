@@ -44,6 +44,18 @@ BookmarkImportWindow *BookmarkExchange::importWindow() const
     return m_window;
 }
 
+std::optional<QString> BookmarkExchange::fileProblem(const QString &what)
+{
+    if (!QDir::isAbsolutePath(what))
+        return std::nullopt;
+    const QFileInfo info(what);
+    if (info.isDir())
+        return u"“%1” is a folder; import takes a bookmark file."_s.arg(what);
+    if (!info.isFile())
+        return u"There is no file “%1”."_s.arg(what);
+    return std::nullopt;
+}
+
 bool BookmarkExchange::isImportSource(const QString &what)
 {
     return what.isEmpty() || what == u"firefox" || what == u"chromium" ||
@@ -54,9 +66,15 @@ std::optional<QString> BookmarkExchange::showImport(const QString &what, QWidget
 {
     if (!isImportSource(what))
         return u"Import takes “firefox”, “chromium” or the absolute path of a bookmark file."_s;
-    if (QDir::isAbsolutePath(what) && !QFileInfo(what).isFile())
-        return u"There is no file “%1”."_s.arg(what);
-    // One import at a time: a new request starts over in a new window.
+    if (const std::optional<QString> problem = fileProblem(what))
+        return problem;
+    // One import at a time: one under way finishes first; a window that
+    // only lists its sources starts over for the new request.
+    if (m_window && m_window->isImporting()) {
+        m_window->raise();
+        m_window->activateWindow();
+        return u"An import is under way; it finishes first."_s;
+    }
     if (m_window)
         m_window->close();
     m_window = new BookmarkImportWindow(m_services.store, m_services.preferences,

@@ -49,6 +49,8 @@ public:
 
     // Whether `what` names a source the import action can take.
     static bool isImportSource(const QString &what);
+    // What is wrong with `what` as a file to import: none for the browsers' names.
+    static std::optional<QString> fileProblem(const QString &what);
 
 private:
     Services m_services;

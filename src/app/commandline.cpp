@@ -42,7 +42,7 @@ std::optional<Action> action(int argc, char **argv)
     // working folder.
     if (action.name == u"import" && action.parameter.size() == 1) {
         const QString what = action.parameter.first().toString();
-        if (what != u"firefox" && what != u"chromium" && !what.isEmpty())
+        if (what != u"firefox" && what != u"chromium" && QFileInfo::exists(what))
             action.parameter.first() = QFileInfo(what).absoluteFilePath();
     }
     return action;

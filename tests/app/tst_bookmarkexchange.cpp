@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -153,7 +153,10 @@ void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce_data()
         << "dodazev: The action “show” takes no parameter."_ba;
     QTest::newRow("--action import from something that is no browser")
         << QStringList{u"--action"_s, u"import"_s, u"netscape"_s} << 2 << QByteArray()
-        << "dodazev: There is no file “"_ba;
+        << "dodazev: The action “import” takes “firefox”, “chromium” or the absolute path"_ba;
+    QTest::newRow("--action import from a folder")
+        << QStringList{u"--action"_s, u"import"_s, u"/tmp"_s} << 2 << QByteArray()
+        << "dodazev: “/tmp” is a folder; import takes a bookmark file."_ba;
     QTest::newRow("--action import from a file that is not there")
         << QStringList{u"--action"_s, u"import"_s, u"/nowhere/bookmarks.html"_s} << 2
         << QByteArray() << "dodazev: There is no file “/nowhere/bookmarks.html”."_ba;

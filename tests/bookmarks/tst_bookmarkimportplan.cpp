@@ -117,6 +117,15 @@ void TestBookmarkImportPlan::make_data()
         << QStringList{} << Existing::Skip
         << QStringList{u"Notes app | obsidian://open?vault=x | app |  | "_s} << QStringList{}
         << QStringList{} << u"Added 1 Vantle. Skipped 4: 4 addresses that are not destinations."_s;
+    QTest::newRow("names lose the marks that turn text around and control characters")
+        << QStringList{u"\u202Eexe.evil\u202C\u0007 | https://example.org/x | \u2066Inner\u2069 |  | "_s}
+        << QStringList{} << Existing::Skip
+        << QStringList{u"exe.evil | https://example.org/x | web | Inner | "_s} << QStringList{}
+        << QStringList{} << u"Added 1 Vantle."_s;
+    QTest::newRow("updating with nothing new from the browser changes nothing")
+        << QStringList{u"saved | https://example.org/saved |  | mine | "_s}
+        << QStringList{u"https://example.org/saved"_s} << Existing::Update << QStringList{}
+        << QStringList{} << QStringList{} << u"Nothing to import. Skipped 1: 1 already saved."_s;
     QTest::newRow("addresses that name nothing are counted")
         << QStringList{u"No scheme | example.org/x |  |  | "_s, u"No host | https:/// |  |  | "_s,
                        u"Relative file | file:notes |  |  | "_s}
@@ -181,14 +190,26 @@ void TestBookmarkImportPlan::folderTag()
 
 void TestBookmarkImportPlan::summary()
 {
+    // An endless name is cut.
+    BookmarkHaul endless;
+    endless.bookmarks << bookmark(QString(20000, u'L') + u" | https://example.org/long |  |  | "_s)
+                      << bookmark(u"Long address | https://example.org/"_s + QString(40000, u'a') +
+                                  u" |  |  | "_s);
+    const BookmarkImportPlan cut = BookmarkImportPlan::make(endless, {}, {}, Existing::Skip, now);
+    QCOMPARE(cut.additions.size(), 1);
+    QCOMPARE(cut.additions.first().name.size(), 500);
+    QCOMPARE(cut.unusable, 1);
+
     BookmarkHaul haul;
+    haul.empty = 1;
     haul.separators = 2;
     haul.scripts = 1;
     haul.queries = 3;
     haul.bookmarks << bookmark(u"A | https://a.example/ |  |  | "_s);
     const BookmarkImportPlan plan = BookmarkImportPlan::make(haul, {}, {}, Existing::Skip, now);
     QCOMPARE(plan.summary(),
-             u"Added 1 Vantle. Skipped 6: 1 bookmarklet, 3 browser queries, 2 separators."_s);
+             u"Added 1 Vantle. Skipped 7: 1 bookmarklet, 3 browser queries, 2 separators, 1 "
+             u"address that is not a destination."_s);
     QCOMPARE(plan.additions.first().createdAt, now);
 }
 

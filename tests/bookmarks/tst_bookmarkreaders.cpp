@@ -105,6 +105,7 @@ class TestBookmarkReaders : public QObject {
 private Q_SLOTS:
     void netscape_data();
     void netscape();
+    void netscapeCutShort();
     void netscapeRefuses_data();
     void netscapeRefuses();
     void entities_data();
@@ -151,6 +152,17 @@ void TestBookmarkReaders::netscape_data()
         << QStringList{} << QList<qsizetype>{0, 0, 0};
 }
 
+void TestBookmarkReaders::netscapeCutShort()
+{
+    // A file that ends inside a folder reads, and says it may be cut short.
+    const qsizetype cut = firefoxExport.indexOf(u"Toolbar item"_s);
+    const Result<BookmarkHaul> haul = NetscapeBookmarkReader::read(firefoxExport.left(cut));
+    QVERIFY2(haul.ok(), qPrintable(haul.error()));
+    QVERIFY(!haul->complete);
+    QCOMPARE(haul->bookmarks.size(), 3); // the last one cut inside its name
+    QVERIFY(NetscapeBookmarkReader::read(firefoxExport)->complete);
+}
+
 void TestBookmarkReaders::netscape()
 {
     QFETCH(QString, html);
@@ -172,6 +184,7 @@ void TestBookmarkReaders::netscapeRefuses_data()
     QTest::newRow("a page that is no bookmark file")
         << u"<html><body><a href=\"https://example.org/\">x</a></body></html>"_s
         << u"not a bookmark file"_s;
+    QTest::newRow("an empty file") << u"\n  \n"_s << u"The file is empty."_s;
     QTest::newRow("binary noise") << QString::fromLatin1(QByteArray(4096, '\x01'))
                                   << u"not a bookmark file"_s;
 }

@@ -300,6 +300,12 @@ void TestBookmarkImport::nothingFound()
         rows(window.sources()),
         QStringList{u"[x] Bookmark file — exported.html — 1 bookmark / No folders: no tags."_s});
     QVERIFY(window.importButton()->isEnabled());
+
+    // The same file again, under another name: listed once.
+    QVERIFY(QFile::link(path, dir.filePath(u"again.html"_s)));
+    window.addFile(dir.filePath(u"again.html"_s));
+    QCOMPARE(window.sources()->count(), 1);
+    QVERIFY(!window.isReading());
 }
 
 QTEST_MAIN(TestBookmarkImport)

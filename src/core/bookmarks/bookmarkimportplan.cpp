@@ -12,6 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Longer names are cut, longer addresses are no destinations.
+constexpr qsizetype maxNameLength = 500;
+constexpr qsizetype maxAddressLength = 32768;
+
 struct Destination {
     QString target;
     VantleKind kind = VantleKind::Web;
@@ -30,6 +34,8 @@ bool isBrowserInternal(const QString &scheme)
 
 std::optional<Destination> destination(const QString &address)
 {
+    if (address.size() > maxAddressLength)
+        return std::nullopt;
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme.isEmpty())
@@ -72,6 +78,25 @@ std::optional<SearchEngineDefinition> searchEngine(const ImportedBookmark &bookm
     return engine.isComplete() ? std::optional(engine) : std::nullopt;
 }
 
+// A name as it is saved: without control characters or the invisible marks
+// that turn text around ("exe.evil" shown as "live.exe"), and not endless.
+QString cleanName(const QString &name)
+{
+    QString clean;
+    clean.reserve(std::min<qsizetype>(name.size(), maxNameLength));
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool direction = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+                               u == 0x200e || u == 0x200f || u == 0x061c;
+        if (direction || c.category() == QChar::Other_Control)
+            continue;
+        clean += c;
+        if (clean.size() >= maxNameLength)
+            break;
+    }
+    return clean.trimmed();
+}
+
 QString notesFor(const ImportedBookmark &bookmark)
 {
     QStringList lines;
@@ -101,7 +126,7 @@ QString BookmarkImportPlan::folderTag(const QStringList &folders)
 {
     QStringList names;
     for (const QString &folder : folders) {
-        const QString name = folder.trimmed().replace(u'/', QChar(0x2215));
+        const QString name = cleanName(folder).replace(u'/', QChar(0x2215));
         if (!name.isEmpty())
             names.append(name);
     }
@@ -116,6 +141,7 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
     plan.separators = haul.separators;
     plan.scripts = haul.scripts;
     plan.queries = haul.queries;
+    plan.unusable = haul.empty;
 
     QSet<QString> shortcodes;
     for (const SearchEngineDefinition &engine : engines)
@@ -153,9 +179,10 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
             ++plan.repeated;
             continue;
         }
-        const QString name = bookmark.name.trimmed().isEmpty()
+        const QString cleaned = cleanName(bookmark.name);
+        const QString name = cleaned.isEmpty()
                                  ? DestinationParser::suggestedName(found->target, found->kind)
-                                 : bookmark.name.trimmed();
+                                 : cleaned;
         byTarget.insert(found->target, vantles.size());
         vantles.append(Vantle{.name = name,
                               .target = found->target,
@@ -192,7 +219,11 @@ BookmarkImportPlan BookmarkImportPlan::make(const BookmarkHaul &haul, const QLis
         if (!imported.notes.isEmpty() && !updated.notes.contains(imported.notes))
             updated.notes =
                 updated.notes.isEmpty() ? imported.notes : updated.notes + u'\n' + imported.notes;
-        plan.updates.append(updated);
+        // Nothing new from the browser: the Vantle stays as it is.
+        if (updated == saved)
+            ++plan.alreadySaved;
+        else
+            plan.updates.append(updated);
     }
     return plan;
 }

@@ -27,6 +27,8 @@ bool walk(const QJsonObject &node, QStringList &folders, BookmarkHaul &haul)
     const QString type = node.value(u"type"_s).toString();
     if (type == u"url") {
         const QString address = node.value(u"url"_s).toString().trimmed();
+        if (address.isEmpty())
+            ++haul.empty;
         if (!address.isEmpty() && haul.admits(address)) {
             haul.bookmarks.append(
                 ImportedBookmark{.name = node.value(u"name"_s).toString(),

@@ -32,6 +32,10 @@ struct BookmarkHaul {
     qsizetype scripts = 0;
     // Firefox's `place:` queries (Most Visited and the like).
     qsizetype queries = 0;
+    // Entries without an address.
+    qsizetype empty = 0;
+    // False when the file ended inside a folder: cut short, perhaps.
+    bool complete = true;
 
     void append(const BookmarkHaul &other)
     {
@@ -39,6 +43,8 @@ struct BookmarkHaul {
         separators += other.separators;
         scripts += other.scripts;
         queries += other.queries;
+        empty += other.empty;
+        complete = complete && other.complete;
     }
 
     // Counts an entry by its address: a bookmarklet or a query is counted

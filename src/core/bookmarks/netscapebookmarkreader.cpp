@@ -149,6 +149,9 @@ public:
                         .arg(QLocale().toString(NetscapeBookmarkReader::mostBookmarks)));
         }
         finishOpenEntry();
+        m_haul.complete = m_folders.isEmpty();
+        if (m_html.trimmed().isEmpty())
+            return Result<BookmarkHaul>::failure(u"The file is empty."_s);
         if (!declared && !m_sawList)
             return Result<BookmarkHaul>::failure(
                 u"This is not a bookmark file: it has no list of bookmarks. Choose a file that a browser's “Export Bookmarks” wrote."_s);
@@ -240,7 +243,11 @@ private:
     void finishBookmark()
     {
         const QString address = m_anchor.value(u"HREF"_s).trimmed();
-        if (address.isEmpty() || !m_haul.admits(address))
+        if (address.isEmpty()) {
+            ++m_haul.empty;
+            return;
+        }
+        if (!m_haul.admits(address))
             return;
         ImportedBookmark bookmark{.name = displayText(m_text),
                                   .address = address,

@@ -95,7 +95,9 @@ BookmarkImportWindow::BookmarkImportWindow(LibraryStore &store, Preferences &pre
     m_intro->setWordWrap(true);
     m_intro->setTextFormat(Qt::PlainText);
     m_list->setAccessibleName(u"Bookmark sources"_s);
-    m_list->setWordWrap(true);
+    // Two lines a source, the second cut short when it is long.
+    m_list->setWordWrap(false);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setMinimumSize(460, 180);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
@@ -150,6 +152,15 @@ void BookmarkImportWindow::findBrowsers(BookmarkImportJob::Filter filter)
 void BookmarkImportWindow::addFile(const QString &path)
 {
     m_asked = true;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    // A file already listed (a profile found, picked again) is listed once.
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!canonical.isEmpty() &&
+            QFileInfo(m_entries[i].source.path).canonicalFilePath() == canonical) {
+            m_list->setCurrentRow(int(i));
+            return;
+        }
+    }
     const BookmarkSource source = fileSource(QFileInfo(path).absoluteFilePath());
     expect({source});
     m_job.read(source);
@@ -209,12 +220,23 @@ void BookmarkImportWindow::refreshRow(qsizetype index)
         detail = entry.haul->error();
     } else {
         text += counted(entry.haul->value().bookmarks.size(), u"%1 bookmark"_s, u"%1 bookmarks"_s);
+        if (!entry.haul->value().complete)
+            text += u" (the file ends inside a folder: it may be cut short)"_s;
         detail = tagsLine(entry.haul->value());
     }
     QListWidgetItem *item = m_list->item(int(index));
     const QSignalBlocker quiet(m_list);
     item->setText(detail.isEmpty() ? text : text + u'\n' + detail);
     item->setToolTip(PlainText::toolTip(entry.source.path));
+}
+
+bool BookmarkImportWindow::checkable() const
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->flags() & Qt::ItemIsUserCheckable)
+            return true;
+    }
+    return false;
 }
 
 void BookmarkImportWindow::updateState()
@@ -236,6 +258,8 @@ void BookmarkImportWindow::updateState()
     m_import->setEnabled(!m_done && !m_planning && (reading || checked > 0));
     m_chooseFile->setEnabled(!m_done && !m_planning);
     m_cancel->setText(m_done ? u"Done"_s : u"Cancel"_s);
+    if (m_done)
+        m_cancel->setIcon(QIcon());
     m_cancel->setAutoDefault(m_done);
     if (m_done)
         return;
@@ -249,7 +273,10 @@ void BookmarkImportWindow::updateState()
         m_status->setText(u"No browser bookmarks were found on this computer. Choose a bookmark "
                           "file that a browser's “Export Bookmarks” wrote."_s);
     else
-        m_status->setText(checked == 0 ? u"Check what to import."_s : QString());
+        m_status->setText(checked > 0 ? QString()
+                          : checkable()
+                              ? u"Check what to import."_s
+                              : u"Nothing listed can be imported. Choose a bookmark file."_s);
     if (!reading && m_entries.isEmpty() && m_asked)
         m_chooseFile->setFocus();
 }

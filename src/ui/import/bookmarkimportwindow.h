@@ -44,6 +44,8 @@ public:
     QLabel *status() const { return m_status; }
     QProgressBar *progress() const { return m_progress; }
     bool isReading() const { return m_pending > 0 || m_finding; }
+    // Import was asked for and has not ended.
+    bool isImporting() const { return m_planning || m_importWhenRead; }
 
 Q_SIGNALS:
     // The library and the search engines took the import.
@@ -59,6 +61,7 @@ private:
     void takeHaul(const BookmarkSource &source, const Result<BookmarkHaul> &haul);
     void refreshRow(qsizetype index);
     void updateState();
+    bool checkable() const;
     void startImport();
     void apply(const BookmarkImportPlan &plan);
     void chooseAndAddFile();
