@@ -140,6 +140,16 @@ const QList<Vantle> exported{
            .tags = {u"Work"_s}},
 };
 
+// Dodazev's export of those Vantles in `home`; its path, empty when it could not be written.
+QString writeExported(const BrowserHome &home)
+{
+    const QString path = home.dir.filePath(u"exported.html"_s);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(NetscapeBookmarkWriter::write(exported)) < 0)
+        return QString();
+    return path;
+}
+
 // "name | address | Folder > Sub" of the exported Vantles, as a browser should hold them.
 QStringList exportedAsBookmarks()
 {
@@ -283,11 +293,8 @@ void TestBrowserImport::chromiumProfile()
 void TestBrowserImport::exportReadBackByFirefox()
 {
     BrowserHome home;
-    const QString file = home.dir.filePath(u"exported.html"_s);
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(NetscapeBookmarkWriter::write(exported));
-    out.close();
+    const QString file = writeExported(home);
+    QVERIFY(!file.isEmpty());
     const QString profile = home.dir.filePath(u"fresh"_s);
     QVERIFY(home.run({scripts + u"firefox_profile.py"_s, profile, u"--bookmarks-html"_s, file,
                       u"--wait-sql"_s,
@@ -308,11 +315,8 @@ void TestBrowserImport::exportReadBackByFirefox()
 void TestBrowserImport::exportReadBackByChromium()
 {
     BrowserHome home;
-    const QString file = home.dir.filePath(u"exported.html"_s);
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(NetscapeBookmarkWriter::write(exported));
-    out.close();
+    const QString file = writeExported(home);
+    QVERIFY(!file.isEmpty());
     const QString data = home.dir.filePath(u"chromium"_s);
     QVERIFY(home.run({scripts + u"chromium_profile.py"_s, data, u"--import-html"_s, file},
                      u"chromium"_s));
