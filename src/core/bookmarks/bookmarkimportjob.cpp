@@ -5,13 +5,12 @@
 BookmarkImportJob::BookmarkImportJob(const BrowserBookmarks &browsers, QObject *parent)
     : QObject(parent)
     , m_browsers(browsers)
-    , m_cancelled(std::make_shared<std::atomic_bool>(false))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("bookmark import")))
 {}
 
 BookmarkImportJob::~BookmarkImportJob()
 {
-    m_cancelled->store(true);
+    m_cancelled.store(true);
     m_queue.reset();
 }
 
@@ -36,9 +35,9 @@ void BookmarkImportJob::read(const BookmarkSource &source)
 
 void BookmarkImportJob::readOnWorker(const BookmarkSource &source)
 {
-    if (m_cancelled->load())
+    if (m_cancelled.load())
         return;
-    Result<BookmarkHaul> haul = m_browsers.read(source, *m_cancelled);
+    Result<BookmarkHaul> haul = m_browsers.read(source, m_cancelled);
     QMetaObject::invokeMethod(
         this, [this, source, haul = std::move(haul)] { Q_EMIT sourceRead(source, haul); });
 }
@@ -48,7 +47,7 @@ void BookmarkImportJob::plan(const BookmarkHaul &haul, const QList<Vantle> &libr
                              BookmarkImportPlan::Existing existing, const QDateTime &now)
 {
     m_queue->post([this, haul, library, engines, existing, now] {
-        if (m_cancelled->load())
+        if (m_cancelled.load())
             return;
         BookmarkImportPlan made = BookmarkImportPlan::make(haul, library, engines, existing, now);
         QMetaObject::invokeMethod(this, [this, made = std::move(made)] { Q_EMIT planned(made); });
@@ -57,5 +56,5 @@ void BookmarkImportJob::plan(const BookmarkHaul &haul, const QList<Vantle> &libr
 
 void BookmarkImportJob::cancel()
 {
-    m_cancelled->store(true);
+    m_cancelled.store(true);
 }

@@ -42,7 +42,7 @@ private:
     void readOnWorker(const BookmarkSource &source);
 
     const BrowserBookmarks &m_browsers;
-    std::shared_ptr<std::atomic_bool> m_cancelled;
+    std::atomic_bool m_cancelled = false;
     // Destroyed first: its jobs use the members above.
     std::unique_ptr<SerialQueue> m_queue;
 };

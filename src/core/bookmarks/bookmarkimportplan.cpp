@@ -2,6 +2,7 @@
 
 #include "core/destinations/batchimportplan.h"
 #include "core/destinations/destinationparser.h"
+#include "core/support/textunits.h"
 
 #include <QHash>
 #include <QLocale>
@@ -113,11 +114,6 @@ void addTags(QStringList &tags, const QStringList &more)
         if (!tags.contains(tag))
             tags.append(tag);
     }
-}
-
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    return (count == 1 ? one : many).arg(QLocale().toString(count));
 }
 
 } // namespace
@@ -232,31 +228,33 @@ QString BookmarkImportPlan::summary() const
 {
     QStringList done;
     if (!additions.isEmpty())
-        done << counted(additions.size(), u"added %1 Vantle"_s, u"added %1 Vantles"_s);
+        done << TextUnits::counted(additions.size(), u"added %1 Vantle"_s, u"added %1 Vantles"_s);
     if (!updates.isEmpty())
-        done << counted(updates.size(), u"updated %1"_s, u"updated %1"_s);
+        done << TextUnits::counted(updates.size(), u"updated %1"_s, u"updated %1"_s);
     if (!engines.isEmpty())
-        done << counted(engines.size(), u"added %1 search engine"_s, u"added %1 search engines"_s);
+        done << TextUnits::counted(engines.size(), u"added %1 search engine"_s,
+                                   u"added %1 search engines"_s);
     QString text = done.isEmpty() ? u"Nothing to import."_s : done.join(u", "_s) + u'.';
     text[0] = text[0].toUpper();
 
     QStringList why;
     if (alreadySaved > 0)
-        why << counted(alreadySaved, u"%1 already saved"_s, u"%1 already saved"_s);
+        why << TextUnits::counted(alreadySaved, u"%1 already saved"_s, u"%1 already saved"_s);
     if (repeated > 0)
-        why << counted(repeated, u"%1 repeated address"_s, u"%1 repeated addresses"_s);
+        why << TextUnits::counted(repeated, u"%1 repeated address"_s, u"%1 repeated addresses"_s);
     if (scripts > 0)
-        why << counted(scripts, u"%1 bookmarklet"_s, u"%1 bookmarklets"_s);
+        why << TextUnits::counted(scripts, u"%1 bookmarklet"_s, u"%1 bookmarklets"_s);
     if (queries > 0)
-        why << counted(queries, u"%1 browser query"_s, u"%1 browser queries"_s);
+        why << TextUnits::counted(queries, u"%1 browser query"_s, u"%1 browser queries"_s);
     if (separators > 0)
-        why << counted(separators, u"%1 separator"_s, u"%1 separators"_s);
+        why << TextUnits::counted(separators, u"%1 separator"_s, u"%1 separators"_s);
     if (unusable > 0)
-        why << counted(unusable, u"%1 address that is not a destination"_s,
-                       u"%1 addresses that are not destinations"_s);
+        why << TextUnits::counted(unusable, u"%1 address that is not a destination"_s,
+                                  u"%1 addresses that are not destinations"_s);
     if (!takenShortcodes.isEmpty())
-        why << counted(takenShortcodes.size(), u"%1 search keyword whose shortcode is taken"_s,
-                       u"%1 search keywords whose shortcodes are taken"_s) +
+        why << TextUnits::counted(takenShortcodes.size(),
+                                  u"%1 search keyword whose shortcode is taken"_s,
+                                  u"%1 search keywords whose shortcodes are taken"_s) +
                    u" ("_s + takenShortcodes.join(u", "_s) + u')';
     const qsizetype skipped = alreadySaved + repeated + scripts + queries + separators + unusable +
                               takenShortcodes.size();

@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -71,21 +70,27 @@ QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced)
     return QDateTime::fromMSecsSinceEpoch((second + 1) * 1000, Qt::UTC);
 }
 
+qint64 VantleLibrary::nextManualOrder() const
+{
+    if (items.isEmpty())
+        return 0;
+    return saturatingIncrement(
+        std::max_element(items.cbegin(), items.cend(), [](const Vantle &a, const Vantle &b) {
+            return a.manualOrder < b.manualOrder;
+        })->manualOrder);
+}
+
 bool VantleLibrary::takeImport(QList<Vantle> additions, const QList<Vantle> &updates,
                                const QDateTime &now)
 {
-    const auto next = [](qint64 value) {
-        return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
-    };
     QHash<QUuid, qsizetype> positions;
     QSet<QString> targets;
-    qint64 order = 0;
+    qint64 order = nextManualOrder();
     positions.reserve(items.size());
     targets.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         positions.insert(items[i].id, i);
         targets.insert(items[i].target);
-        order = std::max(order, next(items[i].manualOrder));
     }
     bool changed = false;
     for (const Vantle &update : updates) {
@@ -116,7 +121,7 @@ bool VantleLibrary::takeImport(QList<Vantle> additions, const QList<Vantle> &upd
         if (targets.contains(vantle.target))
             continue;
         vantle.manualOrder = order;
-        order = next(order);
+        order = saturatingIncrement(order);
         items.append(std::move(vantle));
         changed = true;
     }

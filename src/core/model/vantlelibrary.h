@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <limits>
 #include <optional>
 
 // The whole persisted state that travels between computers.
@@ -39,6 +40,9 @@ struct VantleLibrary {
     // lacks. True when anything changed.
     bool takeImport(QList<Vantle> additions, const QList<Vantle> &updates, const QDateTime &now);
 
+    // The manual order after every item's: where added items go.
+    qint64 nextManualOrder() const;
+
     // The first item with exactly this target.
     std::optional<Vantle> withTarget(const QString &target) const;
     // Whether any candidate's target is an item's: one pass over the items,
@@ -55,3 +59,9 @@ struct VantleLibrary {
 // `now` is not moved into the future, where it would outrank changes made
 // after it elsewhere.
 QDateTime changeStamp(const QDateTime &now, const QDateTime &replaced);
+
+// Counters and positions stop at their largest value instead of wrapping round.
+inline qint64 saturatingIncrement(qint64 value)
+{
+    return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
+}

@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +21,6 @@ namespace {
 // Temporary files of writes that never finished are removed at start once they
 // are this old; a younger one may belong to another process saving right now.
 constexpr qint64 staleTemporarySeconds = 5 * 60;
-
-// Counters and positions stop at their largest value instead of wrapping round.
-qint64 saturatingIncrement(qint64 value)
-{
-    return value < std::numeric_limits<qint64>::max() ? value + 1 : value;
-}
 
 } // namespace
 
@@ -314,15 +307,7 @@ QList<Vantle> LibraryStore::add(const QList<VantleCandidate> &candidates, const 
                                 const QString &notes, const std::optional<QString> &openWithAppPath,
                                 bool openFolderInTerminal)
 {
-    qint64 order = 0;
-    if (!m_library.items.isEmpty()) {
-        order =
-            saturatingIncrement(std::max_element(m_library.items.cbegin(), m_library.items.cend(),
-                                                 [](const Vantle &a, const Vantle &b) {
-                                                     return a.manualOrder < b.manualOrder;
-                                                 })
-                                    ->manualOrder);
-    }
+    qint64 order = m_library.nextManualOrder();
     const QStringList normalized = LibraryMerge::normalizeTags(tags);
     const QDateTime now = m_services.clock.now();
     QList<Vantle> added;

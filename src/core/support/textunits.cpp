@@ -1,10 +1,16 @@
 #include "core/support/textunits.h"
 
+#include <QLocale>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace TextUnits {
+
+QString counted(qsizetype count, const QString &one, const QString &many)
+{
+    return (count == 1 ? one : many).arg(QLocale().toString(count));
+}
 
 QString boundedPrefix(const QString &text, qsizetype most)
 {

@@ -17,6 +17,9 @@ constexpr qsizetype shownLength = 200;
 // a character boundary and "…".
 QString boundedPrefix(const QString &text, qsizetype most = shownLength);
 
+// `one` or `many` as `count` asks, its "%1" the count in the user's digits.
+QString counted(qsizetype count, const QString &one, const QString &many);
+
 // The first `most` of `lines`, each cut to one line of its beginning, and
 // "and N more" for the rest of `total` (by default, of `lines`): a list in a
 // notification of any length.

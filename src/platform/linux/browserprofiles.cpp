@@ -1,7 +1,8 @@
 #include "platform/linux/browserprofiles.h"
 
+#include "core/support/atomicfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,15 +15,11 @@ namespace {
 // Small files only: a profiles.ini or a Local State larger than this is not one.
 constexpr qint64 largestIndexFile = 16 * 1024 * 1024;
 
+// Never waits on a pipe or a device in the file's place.
 QByteArray readSmall(const QString &path)
 {
-    // A pipe or a device in its place would hold the reader for ever.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (file.size() > largestIndexFile || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    const AtomicFile::Contents contents = AtomicFile::read(path, 0, largestIndexFile);
+    return contents.outcome == AtomicFile::Contents::Outcome::Read ? contents.bytes : QByteArray();
 }
 
 QString configHome(const QString &home, const QProcessEnvironment &environment)

@@ -1,6 +1,7 @@
 #include "platform/linux/firefoxplaces.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,6 +115,9 @@ Result<BookmarkHaul> query(const QString &copy, const std::atomic_bool &cancelle
 Result<BookmarkHaul> FirefoxPlaces::read(const QString &placesPath,
                                          const std::atomic_bool &cancelled)
 {
+    // Copying a pipe or a device in its place would wait for ever.
+    if (const QFileInfo info(placesPath); info.exists() && !info.isFile())
+        return Result<BookmarkHaul>::failure(notAFile(placesPath));
     // A copy can catch the log half written while Firefox runs: copy again.
     QString error;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -136,4 +140,9 @@ Result<BookmarkHaul> FirefoxPlaces::read(const QString &placesPath,
     return Result<BookmarkHaul>::failure(
         u"The Firefox bookmarks database “%1” is damaged or is not one: %2"_s.arg(placesPath,
                                                                                   error));
+}
+
+QString FirefoxPlaces::notAFile(const QString &path)
+{
+    return u"“%1” is not a file: only a bookmark file can be imported."_s.arg(path);
 }

@@ -15,4 +15,7 @@
 class FirefoxPlaces {
 public:
     static Result<BookmarkHaul> read(const QString &placesPath, const std::atomic_bool &cancelled);
+
+    // What is said of a source that is a pipe, a device or a folder.
+    static QString notAFile(const QString &path);
 };

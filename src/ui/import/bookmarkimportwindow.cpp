@@ -3,6 +3,7 @@
 #include "core/ports/dialogs.h"
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
+#include "core/support/textunits.h"
 #include "ui/support/plaintext.h"
 
 #include <QButtonGroup>
@@ -23,11 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QChar dash{0x2014};
-
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    return (count == 1 ? one : many).arg(QLocale().toString(count));
-}
 
 // The tags a source gives (its folders', then the browser's own), the first few.
 QString tagsLine(const BookmarkHaul &haul)
@@ -51,7 +47,7 @@ QString tagsLine(const BookmarkHaul &haul)
     constexpr qsizetype shown = 4;
     QString line = u"Tags: "_s + tags.first(std::min(shown, tags.size())).join(u", "_s);
     if (tags.size() > shown)
-        line += counted(tags.size() - shown, u", and %1 more"_s, u", and %1 more"_s);
+        line += TextUnits::counted(tags.size() - shown, u", and %1 more"_s, u", and %1 more"_s);
     return line;
 }
 
@@ -219,7 +215,8 @@ void BookmarkImportWindow::refreshRow(qsizetype index)
         text += u"could not be read"_s;
         detail = entry.haul->error();
     } else {
-        text += counted(entry.haul->value().bookmarks.size(), u"%1 bookmark"_s, u"%1 bookmarks"_s);
+        text += TextUnits::counted(entry.haul->value().bookmarks.size(), u"%1 bookmark"_s,
+                                   u"%1 bookmarks"_s);
         if (!entry.haul->value().complete)
             text += u" (the file ends inside a folder: it may be cut short)"_s;
         detail = tagsLine(entry.haul->value());

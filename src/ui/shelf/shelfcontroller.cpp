@@ -7,7 +7,6 @@
 #include "core/store/preferences.h"
 #include "platform/windowsystem.h"
 #include "ui/icons/iconsource.h"
-#include "ui/menus/menucommand.h"
 #include "ui/shelf/appearance.h"
 #include "ui/shelf/dropview.h"
 #include "ui/shelf/palette.h"
@@ -100,7 +99,12 @@ void ShelfController::connectWindow()
     connect(m_panel->helpButton(), &QToolButton::clicked, this, &ShelfController::helpRequested);
     connect(m_panel->emptyView(), &ShelfEmptyView::importRequested, this,
             &ShelfController::importRequested);
-    connect(m_panel->moreButton(), &QToolButton::clicked, this, &ShelfController::showMore);
+    connect(m_panel->moreButton(), &QToolButton::clicked, this,
+            [this] { m_menus.showMore(m_panel.get(), m_panel->moreButton(), m_content); });
+    connect(&m_menus, &ShelfMenus::pasteRequested, this, &ShelfController::pasteRequested);
+    connect(&m_menus, &ShelfMenus::importRequested, this, &ShelfController::importRequested);
+    connect(&m_menus, &ShelfMenus::exportRequested, this, &ShelfController::exportRequested);
+    connect(&m_menus, &ShelfMenus::settingsRequested, this, &ShelfController::settingsRequested);
     connect(m_search, &QLineEdit::textChanged, this, &ShelfController::filterChanged);
     connect(m_sidebar, &ShelfSidebarView::rowChosen, this, &ShelfController::sidebarRowChosen);
     connect(m_collection, &VantleCollectionView::contentWidthChanged, this,
@@ -108,14 +112,8 @@ void ShelfController::connectWindow()
     connect(m_collection, &VantleCollectionView::contextMenuRequested, this,
             &ShelfController::showContextMenu);
     connect(m_topBar, &ShelfDragView::moved, this, [this] { m_frame->windowChanged(); });
-    connect(m_topBar, &ShelfDragView::menuRequested, this, [this](const QPoint &position) {
-        if (m_mainMenus.isEmpty())
-            return;
-        QMenu menu(m_panel.get());
-        for (QMenu *submenu : std::as_const(m_mainMenus))
-            menu.addMenu(submenu);
-        menu.exec(position);
-    });
+    connect(m_topBar, &ShelfDragView::menuRequested, this,
+            [this](const QPoint &position) { m_menus.showMainMenus(m_panel.get(), position); });
 }
 
 void ShelfController::rebuild()
@@ -297,7 +295,7 @@ void ShelfController::setInTaskbar(bool inTaskbar)
 
 void ShelfController::setMainMenus(const QList<QMenu *> &menus)
 {
-    m_mainMenus = menus;
+    m_menus.setMainMenus(menus);
     for (const QMenu *menu : menus)
         m_panel->addActions(menu->actions());
 }
@@ -368,23 +366,6 @@ void ShelfController::toggleSidebar()
     m_services.preferences.setSidebarVisible(!m_services.preferences.sidebarVisible());
     m_panel->layoutPanes();
     updateLayout();
-}
-
-void ShelfController::showMore()
-{
-    QMenu menu(m_panel.get());
-    // The main menu's titles, letters included.
-    menu.addAction(menuTitle(MenuCommand::PasteVantle), this, &ShelfController::pasteRequested);
-    menu.addSeparator();
-    menu.addAction(menuTitle(MenuCommand::ImportBookmarks), this,
-                   &ShelfController::importRequested);
-    QAction *exportShown = menu.addAction(QStringLiteral("E&xport Shown Vantles…"), this, [this] {
-        Q_EMIT exportRequested(m_content.displayedVantles());
-    });
-    exportShown->setEnabled(m_content.displayedCount() > 0);
-    menu.addSeparator();
-    menu.addAction(menuTitle(MenuCommand::Settings), this, &ShelfController::settingsRequested);
-    menu.exec(m_panel->moreButton()->mapToGlobal(QPoint(0, m_panel->moreButton()->height() + 4)));
 }
 
 bool ShelfController::eventFilter(QObject *watched, QEvent *event)

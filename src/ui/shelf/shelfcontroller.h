@@ -7,6 +7,7 @@
 #include "ui/shelf/shelfframekeeper.h"
 #include "ui/shelf/shelfkeymonitor.h"
 #include "ui/shelf/shelflayout.h"
+#include "ui/shelf/shelfmenus.h"
 #include "ui/shelf/shelfoverlay.h"
 #include "ui/shelf/shelfwindow.h"
 #include "ui/shelf/vantlecontextmenu.h"
@@ -143,7 +144,6 @@ private:
     void filterChanged();
     void sidebarRowChosen(qsizetype row);
     void toggleSidebar();
-    void showMore();
 
     Services m_services;
     Options m_options;
@@ -167,7 +167,7 @@ private:
     double m_effectiveListIconSize = 32;
     bool m_pinned = false;
     bool m_inTaskbar = true;
-    QList<QMenu *> m_mainMenus;
+    ShelfMenus m_menus;
     std::unique_ptr<ShelfFrameKeeper> m_frame;
     std::unique_ptr<ShelfKeyMonitor> m_keys;
     std::unique_ptr<ShelfDismissal> m_dismissal;
