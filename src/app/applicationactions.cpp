@@ -41,9 +41,9 @@ std::optional<quint32> shortcutId(const QVariantList &parameter)
 
 QStringList names()
 {
-    return {u"show"_s,       u"toggle"_s,         u"add"_s,
-            u"paste"_s,      u"settings"_s,       u"capture-tab"_s,
-            open.toString(), shortcut.toString(), import.toString()};
+    return {u"show"_s,           u"hide"_s,        u"toggle"_s,      u"add"_s,
+            u"paste"_s,          u"settings"_s,    u"capture-tab"_s, open.toString(),
+            shortcut.toString(), import.toString()};
 }
 
 QString problem(const QString &name, const QVariantList &parameter, const LibraryStore *store)
@@ -86,7 +86,10 @@ void run(AppDelegate &delegate, const QString &name, const QVariantList &paramet
 {
     if (name == u"show")
         delegate.reopen();
-    else if (name == u"toggle")
+    else if (name == u"hide") {
+        if (delegate.shelf())
+            delegate.shelf()->hideShelf();
+    } else if (name == u"toggle")
         delegate.toggleShelf();
     else if (name == u"add")
         delegate.run(MenuCommand::AddVantle);

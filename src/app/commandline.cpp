@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/applicationactions.h"
+#include "core/commands/librarycommandrequest.h"
 
 #include <QFileInfo>
 
@@ -12,27 +13,74 @@ namespace {
 
 constexpr char usage[] =
     "Usage: dodazev [FILE-OR-ADDRESS…]\n"
+    "       dodazev COMMAND [ARGUMENT…]\n"
     "       dodazev --action NAME [ID]\n"
     "A keyboard-first launcher of saved destinations.\n"
     "\n"
     "Started alone, it brings up the shelf (starting the program when it is\n"
     "not running). Files and addresses are added, through the add editor.\n"
     "\n"
+    "Commands on the library (asking the running Dodazev, or working on its\n"
+    "file when none runs; they never start it):\n"
+    "  list [--json] [--tag TAG] [QUERY…]   the Vantles the shelf shows for QUERY\n"
+    "  open QUERY-OR-ID                      open what Return would\n"
+    "  add DESTINATION… [--name N] [--tag T]… [--notes N] [--update]\n"
+    "  remove ID…\n"
+    "  tag ID… [--add TAG]… [--remove TAG]…\n"
+    "Commands for a desktop's own shortcuts (starting Dodazev if need be):\n"
+    "  show, hide, toggle     the shelf\n"
+    "  add-dialog             the add editor\n"
+    "  capture                add the browser tab in front\n"
+    "Each command takes --help. A file whose name is a command is named as\n"
+    "./list or after --.\n"
+    "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --action NAME [ID]\n"
     "                 ask the running program (started first if need be) to:\n"
-    "                 show or toggle the shelf, add, paste (from the clipboard),\n"
-    "                 capture-tab (the browser tab in front), settings, or\n"
-    "                 open ID (the Vantle with that id), shortcut N (one of\n"
-    "                 its shortcuts by number), or import [firefox|chromium|FILE]\n"
-    "                 (the import window for those bookmarks)\n"
+    "                 show, hide or toggle the shelf, add, paste (from the\n"
+    "                 clipboard), capture-tab (the browser tab in front),\n"
+    "                 settings, or open ID (the Vantle with that id), shortcut N\n"
+    "                 (one of its shortcuts by number), or import\n"
+    "                 [firefox|chromium|FILE] (the import window for those bookmarks)\n"
     "      --self-test  run the built-in checks and exit\n";
+
+// The commands a desktop's shortcut runs, and the actions they ask for.
+struct WindowCommand {
+    const char *command;
+    const char *action;
+    const char *help;
+};
+constexpr WindowCommand windowCommands[] = {
+    {"show", "show", "Brings up the shelf."},
+    {"hide", "hide", "Hides the shelf; nothing happens when Dodazev is not running."},
+    {"toggle", "toggle", "Hides the shelf when it is in front, else brings it up."},
+    {"add-dialog", "add", "Opens the editor for a new Vantle."},
+    {"capture", "capture-tab", "Adds the tab of the browser window in front."},
+};
+
+const WindowCommand *windowCommand(int argc, char **argv)
+{
+    if (argc < 2)
+        return nullptr;
+    for (const WindowCommand &command : windowCommands) {
+        if (std::strcmp(argv[1], command.command) == 0)
+            return &command;
+    }
+    return nullptr;
+}
 
 } // namespace
 
+bool isLibraryCommand(int argc, char **argv)
+{
+    return argc >= 2 && LibraryCommandRequest::verbs().contains(QString::fromLocal8Bit(argv[1]));
+}
+
 std::optional<Action> action(int argc, char **argv)
 {
+    if (const WindowCommand *command = windowCommand(argc, argv))
+        return Action{QString::fromLatin1(command->action), {}};
     if (argc < 3 || std::strcmp(argv[1], "--action") != 0)
         return std::nullopt;
     Action action{QString::fromLocal8Bit(argv[2]), {}};
@@ -50,6 +98,22 @@ std::optional<Action> action(int argc, char **argv)
 
 std::optional<int> answer(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
+    // The library's commands answer their own options.
+    if (isLibraryCommand(argc, argv))
+        return std::nullopt;
+    if (const WindowCommand *command = windowCommand(argc, argv)) {
+        if (argc == 2)
+            return std::nullopt;
+        if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+            std::fprintf(out, "Usage: dodazev %s\n%s\nStarts Dodazev when it is not running%s.\n",
+                         command->command, command->help,
+                         std::strcmp(command->command, "hide") == 0 ? ", except to hide" : "");
+            return 0;
+        }
+        std::fprintf(err, "dodazev %s: takes no argument\n\nUsage: dodazev %s\n", command->command,
+                     command->command);
+        return 2;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--action") == 0) {
         if (argc < 3 || argc > 4) {
             std::fprintf(err, "dodazev: --action takes a name and, for “open”, an id\n\n%s", usage);

@@ -16,7 +16,11 @@ namespace CommandLine {
 // The exit code when the command line is answered here; none to go on.
 std::optional<int> answer(int argc, char **argv, std::FILE *out, std::FILE *err);
 
-// `--action NAME [ID]`: an action for the running program (started first when
+// `dodazev list|open|add|remove|tag …`: served by CommandLineClient.
+bool isLibraryCommand(int argc, char **argv);
+
+// `--action NAME [ID]`, or a command for a desktop's shortcut (`show`, `hide`,
+// `toggle`, `add-dialog`, `capture`): an action for the running program (started first when
 // none runs). Only after answer() let the command line through.
 struct Action {
     QString name;

@@ -1,10 +1,12 @@
 #include "app/appdelegate.h"
 #include "app/applicationactions.h"
 #include "app/commandline.h"
+#include "app/commandlineclient.h"
 #include "app/desktopshortcuts.h"
 #include "app/incomingrouter.h"
 #include "app/programnotices.h"
 #include "app/selftest.h"
+#include "core/commands/librarycommand.h"
 #include "core/icons/webiconaddress.h"
 #include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
@@ -54,6 +56,9 @@ int main(int argc, char **argv)
     // no bus, and a running Dodazev is left alone.
     if (const std::optional<int> answered = CommandLine::answer(argc, argv, stdout, stderr))
         return *answered;
+    // The library's commands: a script's, with no window and no program started.
+    if (CommandLine::isLibraryCommand(argc, argv))
+        return CommandLineClient::run(argc, argv, stdout, stderr);
 
     // Large allocations come from the heap and freed memory stays there: the
     // store reads and writes the whole library with buffers of its size, and
@@ -97,6 +102,9 @@ int main(int argc, char **argv)
         std::fputs("Dodazev is already running but did not answer.\n", stderr);
         return 1;
     }
+    // Nothing to hide: no Dodazev ran.
+    if (action && action->name == u"hide")
+        return 0;
 
     JsonDefaultsStore defaults(JsonDefaultsStore::standardPath());
     AutostartLoginItems loginItems(QApplication::applicationFilePath());
@@ -141,6 +149,13 @@ int main(int argc, char **argv)
     };
     service.actionProblem = [&delegate](const QString &name, const QVariantList &parameter) {
         return ApplicationActions::problem(name, parameter, &delegate.store());
+    };
+    const DestinationParser commandParser(bookmarks);
+    service.onCommand = [&](const QStringList &arguments, const QString &folder) {
+        return LibraryCommand(
+                   {delegate.store(), delegate.preferences(), workspace, dialogs, commandParser},
+                   true)
+            .run(arguments, folder);
     };
     service.onAction = [&delegate](const QString &name, const QVariantList &parameter) {
         ApplicationActions::run(delegate, name, parameter);

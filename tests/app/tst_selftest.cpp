@@ -141,13 +141,26 @@ void TestSelfTest::helpVersionAndUnknownOptionsAnswerAtOnce_data()
         << "dodazev: --action takes a name and, for “open”, an id"_ba;
     QTest::newRow("--action with a name no action has")
         << QStringList{u"--action"_s, u"frobnicate"_s} << 2 << QByteArray()
-        << "dodazev: There is no action “frobnicate”; the actions are show, toggle"_ba;
+        << "dodazev: There is no action “frobnicate”; the actions are show, hide, toggle"_ba;
     QTest::newRow("--action open without an id")
         << QStringList{u"--action"_s, u"open"_s} << 2 << QByteArray()
         << "dodazev: The action “open” takes the id of a Vantle"_ba;
     QTest::newRow("--action open with something else than an id")
         << QStringList{u"--action"_s, u"open"_s, u"../../etc/passwd"_s} << 2 << QByteArray()
         << "dodazev: The action “open” takes the id of a Vantle"_ba;
+    QTest::newRow("a shortcut's command, asked for help")
+        << QStringList{u"capture"_s, u"--help"_s} << 0
+        << "Usage: dodazev capture\nAdds the tab of the browser window in front."_ba
+        << QByteArray();
+    QTest::newRow("a shortcut's command with an argument")
+        << QStringList{u"toggle"_s, u"now"_s} << 2 << QByteArray()
+        << "dodazev toggle: takes no argument"_ba;
+    QTest::newRow("a library command, asked for help")
+        << QStringList{u"add"_s, u"--help"_s} << 0 << "Usage: dodazev add DESTINATION…"_ba
+        << QByteArray();
+    QTest::newRow("a library command with an option it does not take")
+        << QStringList{u"remove"_s, u"--json"_s, u"x"_s} << 2 << QByteArray()
+        << "dodazev remove: unknown option “--json”"_ba;
     QTest::newRow("--action show with a parameter")
         << QStringList{u"--action"_s, u"show"_s, u"now"_s} << 2 << QByteArray()
         << "dodazev: The action “show” takes no parameter."_ba;

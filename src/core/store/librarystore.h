@@ -124,6 +124,12 @@ public:
     VantleLocator locator() const;
     void setLocalReplacement(const QUrl &fileURL, const QUuid &id);
 
+    // The data file was found unreadable: it is left alone, and saves wait
+    // for a readable one.
+    bool fileUnreadable() const { return m_unreadableStamp.has_value(); }
+    // The last save did not reach the file.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+
     // Starts one poll now, as the timer does; skipped while other file work
     // is under way or asked for, which reads the file anyway.
     void poll();

@@ -67,12 +67,44 @@ private:
     ApplicationService *m_service;
 };
 
+// The command line's door: `dodazev list|open|add|remove|tag` asks the running
+// program, the one writer of the library, through it.
+class CommandLineAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.morvane.Dodazev.CommandLine")
+
+public:
+    explicit CommandLineAdaptor(ApplicationService *service)
+        : QDBusAbstractAdaptor(service)
+        , m_service(service)
+    {}
+
+public Q_SLOTS:
+    int Run(const QStringList &arguments, const QString &folder, QString &out, QString &err)
+    {
+        if (!m_service->onCommand) {
+            err = QStringLiteral("dodazev: this program takes no commands\n");
+            return LibraryCommand::LibraryFailed;
+        }
+        LibraryCommand::Result result = m_service->onCommand(arguments, folder);
+        out = result.out;
+        err = result.err;
+        if (result.then)
+            m_service->enqueue(std::move(result.then));
+        return result.status;
+    }
+
+private:
+    ApplicationService *m_service;
+};
+
 } // namespace
 
 ApplicationService::ApplicationService(QObject *parent)
     : QObject(parent)
 {
     new FreedesktopApplicationAdaptor(this);
+    new CommandLineAdaptor(this);
 }
 
 void ApplicationService::enqueue(std::function<void()> request)
@@ -171,6 +203,33 @@ bool ApplicationService::forward(const QList<QUrl> &urls)
 QString ApplicationService::forwardAction(const QString &action, const QVariantList &parameter)
 {
     return callRunning(QStringLiteral("ActivateAction"), {action, parameter, QVariantMap()});
+}
+
+std::optional<LibraryCommand::Result> ApplicationService::runInRunning(const QStringList &arguments,
+                                                                       const QString &folder)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
+        return std::nullopt;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        serviceName(), objectPath(), QStringLiteral("com.morvane.Dodazev.CommandLine"),
+        QStringLiteral("Run"));
+    message.setArguments({arguments, folder});
+    // Never started for this: without a running program the caller works alone.
+    message.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, 25000);
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 3)
+        return LibraryCommand::Result{.status = reply.arguments().at(0).toInt(),
+                                      .out = reply.arguments().at(1).toString(),
+                                      .err = reply.arguments().at(2).toString()};
+    // Gone between the question and the call.
+    if (reply.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+        reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner")
+        return std::nullopt;
+    return LibraryCommand::Result{
+        .status = LibraryCommand::LibraryFailed,
+        .err = QStringLiteral("dodazev: Dodazev is running but did not answer: %1\n")
+                   .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};
 }
 
 QList<QUrl> ApplicationService::urlsFromArguments(const QStringList &arguments)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/librarycommand.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -11,7 +13,8 @@
 // The program on the session bus: it owns the name com.morvane.Dodazev and
 // answers org.freedesktop.Application (Activate, Open, ActivateAction) at
 // /com/morvane/Dodazev, so launchers activate it and a second start hands
-// its files to the first.
+// its files to the first. The command line's requests on the library come
+// through com.morvane.Dodazev.CommandLine (Run) on the same object.
 class ApplicationService : public QObject {
     Q_OBJECT
 
@@ -39,6 +42,12 @@ public:
     std::function<QString(const QString &action, const QVariantList &parameter)> actionProblem;
     std::function<void(const QString &action, const QVariantList &parameter)> onAction;
 
+    // Run: a command-line request, with the caller's working folder (for
+    // relative paths); answered at once, and what it leaves to do is served
+    // later, as every other request.
+    std::function<LibraryCommand::Result(const QStringList &arguments, const QString &folder)>
+        onCommand;
+
     enum class Registration { Registered, NameTaken, NoBus };
     // Takes the name; NameTaken when another process has it already.
     Registration registerOnSessionBus();
@@ -49,6 +58,10 @@ public:
     // Hands an action to the process that owns the name: empty when it took
     // it, otherwise what went wrong (its refusal, or nobody answering).
     static QString forwardAction(const QString &action, const QVariantList &parameter);
+    // Serves a command-line request in the process that owns the name,
+    // without starting one: none when no process owns it.
+    static std::optional<LibraryCommand::Result> runInRunning(const QStringList &arguments,
+                                                              const QString &folder);
     // Command-line arguments as URLs: links stay links, anything else is a
     // file path made absolute.
     static QList<QUrl> urlsFromArguments(const QStringList &arguments);

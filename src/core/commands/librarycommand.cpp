@@ -1,0 +1,301 @@
+#include "core/commands/librarycommand.h"
+
+#include "core/destinations/destinationparser.h"
+#include "core/model/tagpath.h"
+#include "core/ports/workspace.h"
+#include "core/shelf/shelfcontent.h"
+#include "core/shelf/vantleopener.h"
+#include "core/store/librarystore.h"
+#include "core/support/textunits.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Verb = LibraryCommandRequest::Verb;
+
+QString quoted(const QString &text)
+{
+    return u"“"_s + TextUnits::boundedPrefix(LibraryCommand::field(text), 80) + u"”"_s;
+}
+
+LibraryCommand::Result failure(int status, const QString &message)
+{
+    return {.status = status, .err = message + u'\n'};
+}
+
+// The library's own spelling of a tag path typed in any letter case.
+QString tagPathIn(const QList<Vantle> &items, const QString &typed)
+{
+    const QString wanted = TagPath::path(typed);
+    for (const Vantle &vantle : items) {
+        for (const QString &tag : vantle.tags) {
+            for (const QString &path : TagPath::pathAndAncestors(tag)) {
+                if (path.compare(wanted, Qt::CaseInsensitive) == 0)
+                    return path;
+            }
+        }
+    }
+    return wanted;
+}
+
+// The shelf's content for a query: every Vantle, or those under a tag, with
+// the settings the shelf reads.
+ShelfContent shelfFor(const LibraryStore &store, const Preferences &preferences,
+                      const std::optional<QString> &tag, const QString &query)
+{
+    ShelfContent content;
+    content.setOptions(ShelfOptions::from(preferences));
+    content.setItems(store.items());
+    content.setCurrentFilter(tag ? u"tag:"_s + tagPathIn(store.items(), *tag) : u"all"_s);
+    content.rebuildItems(query);
+    return content;
+}
+
+} // namespace
+
+LibraryCommand::LibraryCommand(Services services, bool canAsk)
+    : m_services(services)
+    , m_canAsk(canAsk)
+{}
+
+QString LibraryCommand::idText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString LibraryCommand::field(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
+LibraryCommand::Result LibraryCommand::run(const QStringList &arguments, const QString &folder)
+{
+    const LibraryCommandRequest::Parsed parsed = LibraryCommandRequest::parse(arguments);
+    if (const auto *help = std::get_if<LibraryCommandRequest::Help>(&parsed))
+        return {.out = help->text};
+    if (const auto *mistake = std::get_if<LibraryCommandRequest::Mistake>(&parsed))
+        return {.status = Usage, .err = mistake->text};
+    LibraryCommandRequest request = std::get<LibraryCommandRequest>(parsed);
+    request.folder = folder;
+    return run(request);
+}
+
+LibraryCommand::Result LibraryCommand::run(const LibraryCommandRequest &request)
+{
+    switch (request.verb) {
+    case Verb::List: return list(request);
+    case Verb::Open: return open(request);
+    case Verb::Add: return add(request);
+    case Verb::Remove: return remove(request);
+    case Verb::Tag: return tag(request);
+    }
+    return {.status = Usage};
+}
+
+LibraryCommand::Result LibraryCommand::list(const LibraryCommandRequest &request) const
+{
+    const ShelfContent content =
+        shelfFor(m_services.store, m_services.preferences, request.tag, request.query);
+    // A Vantle shown under two tags is listed once, where it is first shown.
+    QSet<QUuid> listed;
+    QString out;
+    QJsonArray array;
+    for (const Vantle &vantle : content.displayedVantles()) {
+        if (listed.contains(vantle.id))
+            continue;
+        listed.insert(vantle.id);
+        if (!request.json) {
+            out += field(vantle.name) + u'\t' + field(vantle.target) + u'\n';
+            continue;
+        }
+        array.append(QJsonObject{{u"id"_s, idText(vantle.id)},
+                                 {u"name"_s, vantle.name},
+                                 {u"kind"_s, vantle.kind.rawValue()},
+                                 {u"target"_s, vantle.target},
+                                 {u"tags"_s, QJsonArray::fromStringList(vantle.tags)},
+                                 {u"notes"_s, vantle.notes}});
+    }
+    if (request.json)
+        out = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return {.out = out};
+}
+
+std::function<void()> LibraryCommand::opening(const Vantle &vantle)
+{
+    return [store = &m_services.store, workspace = &m_services.workspace,
+            dialogs = &m_services.dialogs, vantle] {
+        VantleOpener(*store, *workspace, *dialogs).open(vantle, true);
+    };
+}
+
+LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request)
+{
+    const LibraryStore &store = m_services.store;
+    std::optional<Vantle> chosen;
+    // An id, then a target exactly as listed, then what Return would do.
+    if (const QUuid id = QUuid::fromString(request.query.trimmed()); !id.isNull())
+        chosen = store.vantle(id);
+    for (qsizetype i = 0; !chosen && i < store.items().size(); ++i) {
+        if (store.items()[i].target == request.query)
+            chosen = store.items()[i];
+    }
+    if (!chosen) {
+        const ShelfContent content =
+            shelfFor(store, m_services.preferences, std::nullopt, request.query);
+        if (const std::optional<QUrl> url = content.commandURL(request.query)) {
+            Workspace *workspace = &m_services.workspace;
+            return {.then = [workspace, url = *url] {
+                workspace->open(url);
+            }};
+        }
+        if (content.displayedCount() > 0)
+            chosen = content.displayedVantle(0);
+    }
+    if (!chosen)
+        return failure(NotFound, u"dodazev open: nothing matches %1"_s.arg(quoted(request.query)));
+    if (!m_canAsk && !store.resolvedURL(*chosen))
+        return failure(NotFound, u"dodazev open: %1 can’t be found on this computer (%2)"_s.arg(
+                                     quoted(chosen->name), field(chosen->target)));
+    return {.then = opening(*chosen)};
+}
+
+LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
+{
+    LibraryStore &store = m_services.store;
+    QList<VantleCandidate> candidates;
+    for (const QString &operand : request.operands) {
+        // A file or folder named from the caller's folder; anything else as given.
+        const QString path = request.folder.isEmpty() || operand.contains(u"://"_s)
+                                 ? QString()
+                                 : QDir::cleanPath(QDir(request.folder).absoluteFilePath(operand));
+        std::optional<VantleCandidate> candidate = m_services.parser.candidate(
+            !path.isEmpty() && QFileInfo::exists(path) ? path : operand);
+        if (!candidate)
+            return failure(NotFound, u"dodazev add: %1 is not a web address, e-mail address, "
+                                     u"file or folder; nothing was added"_s.arg(quoted(operand)));
+        if (request.name)
+            candidate->name = *request.name;
+        candidates << *candidate;
+    }
+    // Each destination once; those already saved are reported (or updated).
+    enum class Fate { Added, Exists, Updated };
+    QList<std::pair<Fate, QString>> fates;
+    QList<VantleCandidate> fresh;
+    QList<Vantle> updates;
+    for (const VantleCandidate &candidate : std::as_const(candidates)) {
+        std::optional<Vantle> existing = store.duplicate(candidate);
+        if (!existing) {
+            const bool repeated = std::any_of(fresh.cbegin(), fresh.cend(), [&](const auto &f) {
+                return f.target == candidate.target;
+            });
+            if (!repeated)
+                fresh << candidate;
+            fates.append({Fate::Added, candidate.target});
+            continue;
+        }
+        const bool changes =
+            request.update && (request.name || !request.addTags.isEmpty() || request.notes);
+        if (changes) {
+            if (request.name)
+                existing->name = *request.name;
+            if (!request.addTags.isEmpty())
+                existing->tags = request.addTags;
+            if (request.notes)
+                existing->notes = *request.notes;
+            updates << *existing;
+        }
+        fates.append({changes ? Fate::Updated : Fate::Exists, existing->id.toString()});
+    }
+    QHash<QString, QUuid> added;
+    if (!fresh.isEmpty()) {
+        for (const Vantle &vantle : store.add(
+                 fresh, request.addTags, request.notes.value_or(QString()), std::nullopt, false))
+            added.insert(vantle.target, vantle.id);
+    }
+    for (const Vantle &vantle : std::as_const(updates))
+        store.update(vantle);
+    QString out;
+    for (const auto &[fate, key] : std::as_const(fates)) {
+        const std::optional<Vantle> vantle =
+            store.vantle(fate == Fate::Added ? added.value(key) : QUuid(key));
+        if (!vantle)
+            continue;
+        const QString word = fate == Fate::Added     ? u"added"_s
+                             : fate == Fate::Updated ? u"updated"_s
+                                                     : u"exists"_s;
+        out += word + u'\t' + idText(vantle->id) + u'\t' + field(vantle->name) + u'\n';
+    }
+    return {.out = out};
+}
+
+std::variant<QList<Vantle>, LibraryCommand::Result>
+LibraryCommand::vantles(const QStringList &ids, const QString &command) const
+{
+    QList<Vantle> found;
+    for (const QString &text : ids) {
+        const QUuid id = QUuid::fromString(text.trimmed());
+        const std::optional<Vantle> vantle =
+            id.isNull() ? std::nullopt : m_services.store.vantle(id);
+        if (!vantle)
+            return failure(NotFound, u"dodazev %1: no Vantle in the library has the id %2; "
+                                     u"nothing was changed"_s.arg(command, quoted(text)));
+        if (!std::any_of(found.cbegin(), found.cend(), [&](const Vantle &v) { return v.id == id; }))
+            found << *vantle;
+    }
+    return found;
+}
+
+LibraryCommand::Result LibraryCommand::remove(const LibraryCommandRequest &request)
+{
+    auto found = vantles(request.operands, u"remove"_s);
+    if (auto *result = std::get_if<Result>(&found))
+        return *result;
+    QSet<QUuid> ids;
+    QString out;
+    for (const Vantle &vantle : std::get<QList<Vantle>>(found)) {
+        ids.insert(vantle.id);
+        out += u"removed\t"_s + idText(vantle.id) + u'\t' + field(vantle.name) + u'\n';
+    }
+    m_services.store.deleteVantles(ids);
+    return {.out = out};
+}
+
+LibraryCommand::Result LibraryCommand::tag(const LibraryCommandRequest &request)
+{
+    auto found = vantles(request.operands, u"tag"_s);
+    if (auto *result = std::get_if<Result>(&found))
+        return *result;
+    QString out;
+    for (Vantle vantle : std::get<QList<Vantle>>(found)) {
+        for (const QString &removed : request.removeTags) {
+            const QString path = TagPath::path(removed);
+            vantle.tags.removeIf([&](const QString &tag) { return TagPath::isUnder(tag, path); });
+        }
+        for (const QString &tag : request.addTags) {
+            const QString path = TagPath::path(tag);
+            if (!path.isEmpty() &&
+                !std::any_of(vantle.tags.cbegin(), vantle.tags.cend(),
+                             [&](const QString &t) { return TagPath::path(t) == path; }))
+                vantle.tags << tag;
+        }
+        m_services.store.update(vantle);
+        const Vantle stored = m_services.store.vantle(vantle.id).value_or(vantle);
+        out += idText(stored.id) + u'\t' + field(stored.name) + u'\t' +
+               field(stored.tags.join(u',')) + u'\n';
+    }
+    return {.out = out};
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/commands/librarycommandrequest.h"
+#include "core/model/vantle.h"
+
+#include <QString>
+
+#include <functional>
+
+class DestinationParser;
+class Dialogs;
+class LibraryStore;
+class Preferences;
+class Workspace;
+
+// Serves a command-line request on a library: lists, adds, removes and tags
+// through the store (so the file work, its lock and its merge are the
+// store's), and finds what `open` opens. The caller decides when the opening
+// runs: the running program answers the caller first.
+class LibraryCommand {
+public:
+    // The command's exit status, documented in the manual.
+    enum Status {
+        Done = 0,
+        // Nothing matched, an id is not in the library, a destination is not
+        // one, or it cannot be found on this computer.
+        NotFound = 1,
+        Usage = 2,
+        // The library could not be read or written, or the program did not answer.
+        LibraryFailed = 3,
+    };
+
+    struct Result {
+        int status = Done;
+        QString out;
+        QString err;
+        // What is left to do after answering (opening); may be empty.
+        std::function<void()> then;
+    };
+
+    struct Services {
+        LibraryStore &store;
+        const Preferences &preferences;
+        Workspace &workspace;
+        Dialogs &dialogs;
+        const DestinationParser &parser;
+    };
+
+    // `canAsk`: a missing destination may be located by the user, as the
+    // shelf does; otherwise it is an error.
+    LibraryCommand(Services services, bool canAsk);
+
+    Result run(const LibraryCommandRequest &request);
+    // Parses `arguments` (beginning with the command's name), given in
+    // `folder`, and runs them.
+    Result run(const QStringList &arguments, const QString &folder);
+
+    // Ids as printed: upper case, no braces, as the data file writes them.
+    static QString idText(const QUuid &id);
+    // A text on one line of tab-separated output: tabs and line breaks become spaces.
+    static QString field(const QString &text);
+
+private:
+    Result list(const LibraryCommandRequest &request) const;
+    Result open(const LibraryCommandRequest &request);
+    Result add(const LibraryCommandRequest &request);
+    Result remove(const LibraryCommandRequest &request);
+    Result tag(const LibraryCommandRequest &request);
+    // The Vantles named by `ids`, or the error naming one that is not there.
+    std::variant<QList<Vantle>, Result> vantles(const QStringList &ids,
+                                                const QString &command) const;
+    std::function<void()> opening(const Vantle &vantle);
+
+    Services m_services;
+    bool m_canAsk;
+};

@@ -1,0 +1,314 @@
+#include "app/recordingbrowser.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The command line through the real binary, on a private session bus and an
+// X server of its own: each command alone (working on the data file) and
+// with a Dodazev running (asking it over the bus), from the same library.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RecordingBrowser m_home{m_dir};
+    QProcess m_program;
+    QByteArray m_fixture;
+    // Placeholders of the table: the fixture's ids and its folder.
+    QHash<QString, QString> m_names;
+
+    struct Outcome {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Outcome dodazev(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_home.environment());
+        process.setWorkingDirectory(m_home.path(u"home"_s));
+        process.start(QStringLiteral(DODAZEV_BINARY), arguments);
+        if (!process.waitForFinished(20000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString dataPath() const { return m_home.path(u"data/Morvane/Dodazev/Dodazev.json"_s); }
+    QByteArray dataFile() const
+    {
+        QFile file(dataPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString filled(QString text) const
+    {
+        for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+            text.replace(it.key(), it.value());
+        return text;
+    }
+    QStringList filled(QStringList texts) const
+    {
+        for (QString &text : texts)
+            text = filled(text);
+        return texts;
+    }
+
+    static bool running()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            u"com.morvane.Dodazev"_s);
+    }
+
+    void startProgram()
+    {
+        m_program.setProcessEnvironment(m_home.environment());
+        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program.start(QStringLiteral(DODAZEV_BINARY), {});
+        QVERIFY(m_program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(running(), 15000);
+    }
+
+    void stopProgram()
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        m_program.terminate();
+        QVERIFY(m_program.waitForFinished(10000));
+        QTRY_VERIFY(!running());
+    }
+
+    void restoreFixture()
+    {
+        QFile::remove(m_home.path(u"opened.log"_s));
+        QFile file(dataPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(m_fixture), m_fixture.size());
+    }
+
+    static void addRow(const char *scenario, const QStringList &arguments, int status,
+                       const QString &out, const QString &err, const QString &listed,
+                       const QString &opened = QString())
+    {
+        for (const char *mode : {"alone", "running"})
+            QTest::addRow("%s: %s", mode, scenario)
+                << arguments << status << out << err << listed << opened;
+    }
+
+    static QString idOf(const QString &addLine) { return addLine.section(u'\t', 1, 1); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_home.install());
+        QVERIFY(QDir().mkpath(m_home.path(u"home/Projects"_s)));
+        QVERIFY(!running());
+        // The fixture, made by the command line itself with no program running.
+        const Outcome docs = dodazev({u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s,
+                                      u"Docs"_s, u"--tag"_s, u"Work/Docs"_s});
+        QCOMPARE(docs.status, 0);
+        const Outcome mail = dodazev({u"add"_s, u"mailto:team@example.org"_s, u"--name"_s,
+                                      u"Team mail"_s, u"--tag"_s, u"Work"_s});
+        QCOMPARE(mail.status, 0);
+        const Outcome folder = dodazev({u"add"_s, u"Projects"_s, u"--notes"_s, u"code"_s});
+        QCOMPARE(folder.status, 0);
+        QVERIFY(!running());
+        m_names = {{u"{docs}"_s, idOf(docs.out)},
+                   {u"{mail}"_s, idOf(mail.out)},
+                   {u"{folder}"_s, idOf(folder.out)},
+                   {u"{home}"_s, m_home.path(u"home"_s)}};
+        m_fixture = dataFile();
+        QVERIFY(m_fixture.contains("docs.example.org"));
+    }
+
+    void init()
+    {
+        restoreFixture();
+        if (QByteArray(QTest::currentDataTag()).startsWith("running"))
+            startProgram();
+    }
+
+    void cleanup() { stopProgram(); }
+
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        // `dodazev list` afterwards.
+        QTest::addColumn<QString>("listed");
+        // The address the browser was asked to open.
+        QTest::addColumn<QString>("opened");
+
+        const QString all = u"Docs\thttps://docs.example.org/guide\n"
+                            u"Projects\t{home}/Projects\n"
+                            u"Team mail\tmailto:team@example.org\n"_s;
+        addRow("list all", {u"list"_s}, 0, all, {}, all);
+        addRow("list a query", {u"list"_s, u"team"_s}, 0, u"Team mail\tmailto:team@example.org\n"_s,
+               {}, all);
+        addRow("list a tag and what is inside it", {u"list"_s, u"--tag"_s, u"work"_s}, 0,
+               u"Docs\thttps://docs.example.org/guide\nTeam mail\tmailto:team@example.org\n"_s, {},
+               all);
+        addRow("list nothing matches", {u"list"_s, u"zebra"_s}, 0, {}, {}, all);
+        addRow("list json", {u"list"_s, u"--json"_s, u"projects"_s}, 0,
+               u"[\n    {\n        \"id\": \"{folder}\",\n        \"kind\": \"folder\",\n"
+               u"        \"name\": \"Projects\",\n        \"notes\": \"code\",\n"
+               u"        \"tags\": [\n        ],\n        \"target\": \"{home}/Projects\"\n"
+               u"    }\n]\n"_s,
+               {}, all);
+        addRow("list unknown option", {u"list"_s, u"--color"_s}, 2, {},
+               u"dodazev list: unknown option “--color”"_s, all);
+        addRow("open by query", {u"open"_s, u"docs"_s}, 0, {}, {}, all,
+               u"https://docs.example.org/guide"_s);
+        addRow("open by id", {u"open"_s, u"{docs}"_s}, 0, {}, {}, all,
+               u"https://docs.example.org/guide"_s);
+        addRow("open a typed address", {u"open"_s, u"example.net/typed"_s}, 0, {}, {}, all,
+               u"https://example.net/typed"_s);
+        addRow("open nothing matches", {u"open"_s, u"zebra"_s}, 1, {},
+               u"dodazev open: nothing matches “zebra”"_s, all);
+        const QString withNews = u"Docs\thttps://docs.example.org/guide\n"
+                                 u"News\thttps://news.example.com/\n"
+                                 u"Projects\t{home}/Projects\n"
+                                 u"Team mail\tmailto:team@example.org\n"_s;
+        addRow("add", {u"add"_s, u"https://news.example.com/"_s, u"--name"_s, u"News"_s}, 0,
+               u"added\t*\tNews\n"_s, {}, withNews);
+        addRow("add a duplicate changes nothing",
+               {u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s, u"Other"_s}, 0,
+               u"exists\t{docs}\tDocs\n"_s, {}, all);
+        addRow(
+            "add a duplicate with update",
+            {u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s, u"Guide"_s, u"--update"_s},
+            0, u"updated\t{docs}\tGuide\n"_s, {},
+            u"Guide\thttps://docs.example.org/guide\n"
+            u"Projects\t{home}/Projects\n"
+            u"Team mail\tmailto:team@example.org\n"_s);
+        addRow("add what is no destination adds nothing",
+               {u"add"_s, u"https://news.example.com/"_s, u"no such thing"_s}, 1, {},
+               u"“no such thing” is not a web address"_s, all);
+        addRow("add a name for two",
+               {u"add"_s, u"a.example"_s, u"b.example"_s, u"--name"_s, u"X"_s}, 2, {},
+               u"--name names one destination, not 2"_s, all);
+        addRow("remove", {u"remove"_s, u"{mail}"_s}, 0, u"removed\t{mail}\tTeam mail\n"_s, {},
+               u"Docs\thttps://docs.example.org/guide\nProjects\t{home}/Projects\n"_s);
+        addRow("remove an unknown id removes nothing",
+               {u"remove"_s, u"{mail}"_s, u"00000000-0000-0000-0000-000000000001"_s}, 1, {},
+               u"no Vantle in the library has the id"_s, all);
+        addRow(
+            "tag",
+            {u"tag"_s, u"{docs}"_s, u"{folder}"_s, u"--add"_s, u"Read"_s, u"--remove"_s, u"Work"_s},
+            0, u"{docs}\tDocs\tRead\n{folder}\tProjects\tRead\n"_s, {}, all);
+        addRow("tag without a tag", {u"tag"_s, u"{docs}"_s}, 2, {},
+               u"give a tag to add (--add) or to remove (--remove)"_s, all);
+    }
+
+    void commands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(QString, listed);
+        QFETCH(QString, opened);
+        const bool alone = QByteArray(QTest::currentDataTag()).startsWith("alone");
+
+        const Outcome outcome = dodazev(filled(arguments));
+        QCOMPARE(outcome.status, status);
+        if (out.contains(u"\t*\t"_s)) {
+            const QStringList parts = outcome.out.split(u'\t');
+            QCOMPARE(parts.size(), 3);
+            QVERIFY(!QUuid::fromString(parts[1]).isNull());
+            QCOMPARE(parts[0] + u'\t' + parts[2], filled(out).remove(u"*\t"_s));
+        } else {
+            QCOMPARE(outcome.out, filled(out));
+        }
+        QVERIFY2(outcome.err.contains(err), qPrintable(outcome.err));
+        if (err.isEmpty())
+            QCOMPARE(outcome.err, QString());
+        QCOMPARE(running(), !alone);
+
+        QCOMPARE(dodazev({u"list"_s}).out, filled(listed));
+        if (!opened.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(m_home.opened(), QStringList{opened}, 10000);
+    }
+
+    // Without a program, the change is in the file and a later start shows it;
+    // with one, it holds the change and writes it.
+    void changesReachTheFile()
+    {
+        QCOMPARE(dodazev({u"add"_s, u"https://alone.example.com/"_s}).status, 0);
+        QVERIFY(dataFile().contains("alone.example.com"));
+        startProgram();
+        QCOMPARE(dodazev({u"list"_s, u"alone"_s}).out, u"Alone\thttps://alone.example.com/\n"_s);
+        QCOMPARE(dodazev({u"add"_s, u"https://running.example.com/"_s}).status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(dataFile().contains("running.example.com"), 10000);
+        QVERIFY(dataFile().contains("alone.example.com"));
+    }
+
+    // A library that cannot be read is not replaced by a command.
+    void unreadableLibraryIsLeftAlone()
+    {
+        const QByteArray broken = "{\"items\": [ this is not JSON";
+        QFile file(dataPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+        file.close();
+        const Outcome outcome = dodazev({u"add"_s, u"https://lost.example.com/"_s});
+        QCOMPARE(outcome.status, 3);
+        QVERIFY2(outcome.err.contains(u"could not be read; nothing was done"_s),
+                 qPrintable(outcome.err));
+        QCOMPARE(dataFile(), broken);
+    }
+
+    // What a launcher does with the list: the first line's target, opened.
+    void pipeline_data()
+    {
+        QTest::addColumn<bool>("withProgram");
+        QTest::newRow("alone") << false;
+        QTest::newRow("running") << true;
+    }
+    void pipeline()
+    {
+        QFETCH(bool, withProgram);
+        QCOMPARE(running(), withProgram);
+        QProcess shell;
+        shell.setProcessEnvironment(m_home.environment());
+        shell.start(u"sh"_s, {u"-c"_s, u"\"$0\" list | head -1 | cut -f2 | xargs \"$0\" open"_s,
+                              QStringLiteral(DODAZEV_BINARY)});
+        QVERIFY(shell.waitForFinished(20000));
+        QCOMPARE(shell.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_home.opened(), QStringList{u"https://docs.example.org/guide"_s},
+                                  10000);
+    }
+
+    // The commands a desktop's shortcut runs: hide with nothing running
+    // starts nothing; show brings up the running program's shelf and hide
+    // takes it down.
+    void windowCommands()
+    {
+        QCOMPARE(dodazev({u"hide"_s}).status, 0);
+        QVERIFY(!running());
+        QCOMPARE(dodazev({u"show"_s, u"now"_s}).status, 2);
+        QVERIFY(!running());
+        startProgram();
+        const auto shelfShown = [] {
+            QProcess search;
+            search.start(u"xdotool"_s,
+                         {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Dodazev$"_s});
+            search.waitForFinished(10000);
+            return !search.readAllStandardOutput().trimmed().isEmpty();
+        };
+        QCOMPARE(dodazev({u"show"_s}).status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shelfShown(), 10000);
+        QCOMPARE(dodazev({u"hide"_s}).status, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!shelfShown(), 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
