@@ -77,6 +77,12 @@ bool isLibraryCommand(int argc, char **argv)
     return argc >= 2 && LibraryCommandRequest::verbs().contains(QString::fromLocal8Bit(argv[1]));
 }
 
+bool isHide(int argc, char **argv)
+{
+    const std::optional<Action> asked = action(argc, argv);
+    return asked && asked->name == u"hide" && asked->parameter.isEmpty();
+}
+
 std::optional<Action> action(int argc, char **argv)
 {
     if (const WindowCommand *command = windowCommand(argc, argv))

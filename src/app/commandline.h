@@ -18,6 +18,8 @@ std::optional<int> answer(int argc, char **argv, std::FILE *out, std::FILE *err)
 
 // `dodazev list|open|add|remove|tag …`: served by CommandLineClient.
 bool isLibraryCommand(int argc, char **argv);
+// `dodazev hide` and `--action hide`: nothing is started for them.
+bool isHide(int argc, char **argv);
 
 // `--action NAME [ID]`, or a command for a desktop's shortcut (`show`, `hide`,
 // `toggle`, `add-dialog`, `capture`): an action for the running program (started first when

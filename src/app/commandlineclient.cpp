@@ -58,12 +58,16 @@ int alone(const QStringList &arguments, const QString &folder, std::FILE *out, s
         return LibraryCommand::LibraryFailed;
     }
     LibraryCommand command({store, preferences, workspace, dialogs, parser}, false);
-    const LibraryCommand::Result result = command.run(arguments, folder);
-    if (result.then)
-        result.then();
+    LibraryCommand::Result result = command.run(arguments, folder);
+    if (result.then && !result.then()) {
+        result.status = LibraryCommand::NotFound;
+        result.err += result.thenFailed + u'\n';
+    }
     store.flush();
     defaults.flush();
     QCoreApplication::sendPostedEvents();
+    if (result.status == LibraryCommand::Done && dialogs.errors() > 0)
+        result.status = LibraryCommand::NotFound;
     const int status = answer(result, out, err);
     if (status == LibraryCommand::Done && store.hasUnsavedChanges()) {
         print(u"dodazev: the change could not be saved to “%1”\n"_s.arg(store.currentDataPath()),
@@ -92,6 +96,18 @@ int run(int argc, char **argv, std::FILE *out, std::FILE *err)
             ApplicationService::runInRunning(arguments, folder))
         return answer(*served, out, err);
     return alone(arguments, folder, out, err);
+}
+
+int hide(int argc, char **argv, std::FILE *err)
+{
+    const QCoreApplication application(argc, argv);
+    if (!ApplicationService::isRunning())
+        return 0;
+    const QString problem = ApplicationService::forwardAction(u"hide"_s, {});
+    if (problem.isEmpty())
+        return 0;
+    print(u"dodazev: %1\n"_s.arg(problem), err);
+    return 1;
 }
 
 } // namespace CommandLineClient

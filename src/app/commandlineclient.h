@@ -12,4 +12,7 @@ namespace CommandLineClient {
 // The exit status; the arguments begin with the command's name at argv[1].
 int run(int argc, char **argv, std::FILE *out, std::FILE *err);
 
+// `dodazev hide`: asks the running Dodazev; with none, there is nothing to hide.
+int hide(int argc, char **argv, std::FILE *err);
+
 } // namespace CommandLineClient

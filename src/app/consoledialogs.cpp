@@ -1,5 +1,7 @@
 #include "app/consoledialogs.h"
 
+#include "core/commands/librarycommand.h"
+
 int ConsoleDialogs::ask(const QString &message, const QString &informativeText,
                         const QStringList &buttons)
 {
@@ -21,8 +23,9 @@ void ConsoleDialogs::inform(const QString &message, const QString &informativeTe
 
 void ConsoleDialogs::write(const QString &message, const QString &description)
 {
-    QString text = QStringLiteral("dodazev: ") + message;
+    // Names from the library reach a terminal: no escape sequence of theirs does.
+    QString text = QStringLiteral("dodazev: ") + LibraryCommand::field(message);
     if (!description.isEmpty())
-        text += QStringLiteral(": ") + description;
+        text += QStringLiteral(": ") + LibraryCommand::field(description);
     std::fputs(text.toLocal8Bit().append('\n').constData(), m_err);
 }

@@ -2,11 +2,11 @@
 #include "app/applicationactions.h"
 #include "app/commandline.h"
 #include "app/commandlineclient.h"
+#include "app/commandlineserver.h"
 #include "app/desktopshortcuts.h"
 #include "app/incomingrouter.h"
 #include "app/programnotices.h"
 #include "app/selftest.h"
-#include "core/commands/librarycommand.h"
 #include "core/icons/webiconaddress.h"
 #include "core/ports/hotkeysystem.h"
 #include "core/support/clock.h"
@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -56,9 +57,12 @@ int main(int argc, char **argv)
     // no bus, and a running Dodazev is left alone.
     if (const std::optional<int> answered = CommandLine::answer(argc, argv, stdout, stderr))
         return *answered;
-    // The library's commands: a script's, with no window and no program started.
+    // The library's commands: a script's, with no window and no program
+    // started; nor is one started to hide its shelf.
     if (CommandLine::isLibraryCommand(argc, argv))
         return CommandLineClient::run(argc, argv, stdout, stderr);
+    if (CommandLine::isHide(argc, argv))
+        return CommandLineClient::hide(argc, argv, stderr);
 
     // Large allocations come from the heap and freed memory stays there: the
     // store reads and writes the whole library with buffers of its size, and
@@ -78,6 +82,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Dodazev"));
     QApplication::setOrganizationName(QStringLiteral("Morvane"));
     QApplication::setDesktopFileName(QStringLiteral("com.morvane.Dodazev"));
+    // The installed icon names the windows on X11 (Wayland takes it from the
+    // desktop entry); run from a build folder, they have none.
+    if (QIcon::hasThemeIcon(QStringLiteral("com.morvane.Dodazev")))
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.morvane.Dodazev")));
     // Dodazev lives in the tray and keeps running with no window open.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -102,9 +110,6 @@ int main(int argc, char **argv)
         std::fputs("Dodazev is already running but did not answer.\n", stderr);
         return 1;
     }
-    // Nothing to hide: no Dodazev ran.
-    if (action && action->name == u"hide")
-        return 0;
 
     JsonDefaultsStore defaults(JsonDefaultsStore::standardPath());
     AutostartLoginItems loginItems(QApplication::applicationFilePath());
@@ -151,11 +156,11 @@ int main(int argc, char **argv)
         return ApplicationActions::problem(name, parameter, &delegate.store());
     };
     const DestinationParser commandParser(bookmarks);
-    service.onCommand = [&](const QStringList &arguments, const QString &folder) {
-        return LibraryCommand(
-                   {delegate.store(), delegate.preferences(), workspace, dialogs, commandParser},
-                   true)
-            .run(arguments, folder);
+    service.onCommand = [&](const QStringList &arguments, const QString &folder,
+                            const ApplicationService::CommandReply &reply) {
+        CommandLineServer::serve(
+            {delegate.store(), delegate.preferences(), workspace, dialogs, commandParser},
+            arguments, folder, reply);
     };
     service.onAction = [&delegate](const QString &name, const QVariantList &parameter) {
         ApplicationActions::run(delegate, name, parameter);
@@ -165,8 +170,12 @@ int main(int argc, char **argv)
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &app, &QCoreApplication::quit);
     // Pictures still being decoded are given up: nothing of theirs is kept.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [] { QtImageDecoder::abandonAll(); });
+    // The name goes first: a command from now on works on the file itself,
+    // after this program's last save, under the store's lock.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&service] {
+        service.leaveSessionBus();
+        QtImageDecoder::abandonAll();
+    });
     delegate.finishLaunching();
     DesktopShortcuts desktopShortcuts(delegate, dialogs, defaults, *hotKeys,
                                       QApplication::applicationFilePath());

@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -25,10 +27,19 @@ class TestCommandLine : public QObject {
         QString err;
     };
 
+    // With a program running, the command's own data and settings folders
+    // cannot be made: an answer can only come from the program.
+    bool m_onlyThroughTheProgram = false;
+
     Outcome dodazev(const QStringList &arguments) const
     {
         QProcess process;
-        process.setProcessEnvironment(m_home.environment());
+        QProcessEnvironment env = m_home.environment();
+        if (m_onlyThroughTheProgram) {
+            env.insert(u"XDG_DATA_HOME"_s, m_home.path(u"opened.log/data"_s));
+            env.insert(u"XDG_CONFIG_HOME"_s, m_home.path(u"opened.log/config"_s));
+        }
+        process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_home.path(u"home"_s));
         process.start(QStringLiteral(DODAZEV_BINARY), arguments);
         if (!process.waitForFinished(20000))
@@ -42,6 +53,12 @@ class TestCommandLine : public QObject {
     {
         QFile file(dataPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The Vantles of a data file; the program writes its settings into it too.
+    static QJsonValue items(const QByteArray &file)
+    {
+        return QJsonDocument::fromJson(file).object().value(u"items"_s);
     }
 
     QString filled(QString text) const
@@ -83,19 +100,30 @@ class TestCommandLine : public QObject {
 
     void restoreFixture()
     {
-        QFile::remove(m_home.path(u"opened.log"_s));
+        // A file, always there: the recording browser appends to it.
+        QFile log(m_home.path(u"opened.log"_s));
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        log.close();
         QFile file(dataPath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(m_fixture), m_fixture.size());
     }
 
+    // Every row twice: with no program, and with one running.
     static void addRow(const char *scenario, const QStringList &arguments, int status,
-                       const QString &out, const QString &err, const QString &listed,
-                       const QString &opened = QString())
+                       bool changesFile, const QString &out, const QString &err,
+                       const QString &listed, const QString &opened = QString())
     {
         for (const char *mode : {"alone", "running"})
             QTest::addRow("%s: %s", mode, scenario)
-                << arguments << status << out << err << listed << opened;
+                << arguments << status << changesFile << out << err << listed << opened;
+    }
+
+    static QString everything()
+    {
+        return u"Docs\thttps://docs.example.org/guide\n"
+               u"Projects\t{home}/Projects\n"
+               u"Team mail\tmailto:team@example.org\n"_s;
     }
 
     static QString idOf(const QString &addLine) { return addLine.section(u'\t', 1, 1); }
@@ -107,6 +135,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QVERIFY(m_home.install());
         QVERIFY(QDir().mkpath(m_home.path(u"home/Projects"_s)));
+        QVERIFY(m_home.write(u"home/-draft.txt"_s, "a draft\n"));
         QVERIFY(!running());
         // The fixture, made by the command line itself with no program running.
         const Outcome docs = dodazev({u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s,
@@ -129,16 +158,24 @@ private Q_SLOTS:
     void init()
     {
         restoreFixture();
-        if (QByteArray(QTest::currentDataTag()).startsWith("running"))
+        if (QByteArray(QTest::currentDataTag()).startsWith("running")) {
             startProgram();
+            m_onlyThroughTheProgram = true;
+        }
     }
 
-    void cleanup() { stopProgram(); }
+    void cleanup()
+    {
+        m_onlyThroughTheProgram = false;
+        stopProgram();
+    }
 
     void commands_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
+        // The data file differs from the fixture afterwards.
+        QTest::addColumn<bool>("changesFile");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         // `dodazev list` afterwards.
@@ -146,64 +183,74 @@ private Q_SLOTS:
         // The address the browser was asked to open.
         QTest::addColumn<QString>("opened");
 
-        const QString all = u"Docs\thttps://docs.example.org/guide\n"
-                            u"Projects\t{home}/Projects\n"
-                            u"Team mail\tmailto:team@example.org\n"_s;
-        addRow("list all", {u"list"_s}, 0, all, {}, all);
-        addRow("list a query", {u"list"_s, u"team"_s}, 0, u"Team mail\tmailto:team@example.org\n"_s,
-               {}, all);
-        addRow("list a tag and what is inside it", {u"list"_s, u"--tag"_s, u"work"_s}, 0,
-               u"Docs\thttps://docs.example.org/guide\nTeam mail\tmailto:team@example.org\n"_s, {},
-               all);
-        addRow("list nothing matches", {u"list"_s, u"zebra"_s}, 0, {}, {}, all);
-        addRow("list json", {u"list"_s, u"--json"_s, u"projects"_s}, 0,
+        const QString all = everything();
+        const QString docs = u"https://docs.example.org/guide"_s;
+        addRow("list all", {u"list"_s}, 0, false, all, {}, all);
+        addRow("list a query", {u"list"_s, u"team"_s}, 0, false,
+               u"Team mail\tmailto:team@example.org\n"_s, {}, all);
+        addRow("list a tag and what is inside it", {u"list"_s, u"--tag"_s, u"work"_s}, 0, false,
+               u"Docs\t"_s + docs + u"\nTeam mail\tmailto:team@example.org\n"_s, {}, all);
+        addRow("list nothing matches", {u"list"_s, u"zebra"_s}, 0, false, {}, {}, all);
+        addRow("list json", {u"list"_s, u"--json"_s, u"projects"_s}, 0, false,
                u"[\n    {\n        \"id\": \"{folder}\",\n        \"kind\": \"folder\",\n"
                u"        \"name\": \"Projects\",\n        \"notes\": \"code\",\n"
                u"        \"tags\": [\n        ],\n        \"target\": \"{home}/Projects\"\n"
                u"    }\n]\n"_s,
                {}, all);
-        addRow("list unknown option", {u"list"_s, u"--color"_s}, 2, {},
+        addRow("list unknown option", {u"list"_s, u"--color"_s}, 2, false, {},
                u"dodazev list: unknown option “--color”"_s, all);
-        addRow("open by query", {u"open"_s, u"docs"_s}, 0, {}, {}, all,
-               u"https://docs.example.org/guide"_s);
-        addRow("open by id", {u"open"_s, u"{docs}"_s}, 0, {}, {}, all,
-               u"https://docs.example.org/guide"_s);
-        addRow("open a typed address", {u"open"_s, u"example.net/typed"_s}, 0, {}, {}, all,
+        // Opening counts the opening in the file.
+        addRow("open by query", {u"open"_s, u"docs"_s}, 0, true, {}, {}, all, docs);
+        addRow("open by id", {u"open"_s, u"{docs}"_s}, 0, true, {}, {}, all, docs);
+        addRow("open a typed address", {u"open"_s, u"example.net/typed"_s}, 0, false, {}, {}, all,
                u"https://example.net/typed"_s);
-        addRow("open nothing matches", {u"open"_s, u"zebra"_s}, 1, {},
+        addRow("open nothing matches", {u"open"_s, u"zebra"_s}, 1, false, {},
                u"dodazev open: nothing matches “zebra”"_s, all);
-        const QString withNews = u"Docs\thttps://docs.example.org/guide\n"
-                                 u"News\thttps://news.example.com/\n"
-                                 u"Projects\t{home}/Projects\n"
-                                 u"Team mail\tmailto:team@example.org\n"_s;
-        addRow("add", {u"add"_s, u"https://news.example.com/"_s, u"--name"_s, u"News"_s}, 0,
-               u"added\t*\tNews\n"_s, {}, withNews);
-        addRow("add a duplicate changes nothing",
-               {u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s, u"Other"_s}, 0,
-               u"exists\t{docs}\tDocs\n"_s, {}, all);
-        addRow(
-            "add a duplicate with update",
-            {u"add"_s, u"https://docs.example.org/guide"_s, u"--name"_s, u"Guide"_s, u"--update"_s},
-            0, u"updated\t{docs}\tGuide\n"_s, {},
-            u"Guide\thttps://docs.example.org/guide\n"
-            u"Projects\t{home}/Projects\n"
-            u"Team mail\tmailto:team@example.org\n"_s);
+        addRow("add", {u"add"_s, u"https://news.example.com/"_s, u"--name"_s, u"News"_s}, 0, true,
+               u"added\t*\tNews\thttps://news.example.com/\n"_s, {},
+               u"Docs\t"_s + docs + u"\nNews\thttps://news.example.com/\n"_s +
+                   all.section(u'\n', 1));
+        addRow("add a duplicate changes nothing", {u"add"_s, docs, u"--name"_s, u"Other"_s}, 0,
+               false, u"exists\t{docs}\tDocs\t"_s + docs + u'\n', {}, all);
+        addRow("add a duplicate with update",
+               {u"add"_s, docs, u"--name"_s, u"Guide"_s, u"--update"_s}, 0, true,
+               u"updated\t{docs}\tGuide\t"_s + docs + u'\n', {},
+               u"Guide\t"_s + docs + u'\n' + all.section(u'\n', 1));
+        addRow("add an update that changes nothing",
+               {u"add"_s, docs, u"--name"_s, u"Docs"_s, u"--update"_s}, 0, false,
+               u"exists\t{docs}\tDocs\t"_s + docs + u'\n', {}, all);
         addRow("add what is no destination adds nothing",
-               {u"add"_s, u"https://news.example.com/"_s, u"no such thing"_s}, 1, {},
+               {u"add"_s, u"https://news.example.com/"_s, u"no such thing"_s}, 1, false, {},
                u"“no such thing” is not a web address"_s, all);
+        addRow("add a relative path that is not there", {u"add"_s, u"./missing.txt"_s}, 1, false,
+               {}, u"dodazev add: there is no file or folder “./missing.txt” in “{home}”"_s, all);
+        addRow("add a file named like an option, and values after =",
+               {u"add"_s, u"--tag=Drafts"_s, u"--"_s, u"-draft.txt"_s}, 0, true,
+               u"added\t*\t-draft.txt\t{home}/-draft.txt\n"_s, {},
+               u"-draft.txt\t{home}/-draft.txt\n"_s + all);
+        addRow("add with control characters, listed as spaces",
+               {u"add"_s, u"https://esc.example.com/"_s, u"--name"_s,
+                u"Bad\x1b]0;owned\x07\u202eName"_s},
+               0, true, u"added\t*\tBad ]0;owned  Name\thttps://esc.example.com/\n"_s, {},
+               u"Bad ]0;owned  Name\thttps://esc.example.com/\n"_s + all);
         addRow("add a name for two",
-               {u"add"_s, u"a.example"_s, u"b.example"_s, u"--name"_s, u"X"_s}, 2, {},
+               {u"add"_s, u"a.example"_s, u"b.example"_s, u"--name"_s, u"X"_s}, 2, false, {},
                u"--name names one destination, not 2"_s, all);
-        addRow("remove", {u"remove"_s, u"{mail}"_s}, 0, u"removed\t{mail}\tTeam mail\n"_s, {},
-               u"Docs\thttps://docs.example.org/guide\nProjects\t{home}/Projects\n"_s);
+        addRow("remove", {u"remove"_s, u"{mail}"_s}, 0, true, u"removed\t{mail}\tTeam mail\n"_s, {},
+               all.section(u'\n', 0, 1) + u'\n');
         addRow("remove an unknown id removes nothing",
-               {u"remove"_s, u"{mail}"_s, u"00000000-0000-0000-0000-000000000001"_s}, 1, {},
+               {u"remove"_s, u"{mail}"_s, u"00000000-0000-0000-0000-000000000001"_s}, 1, false, {},
                u"no Vantle in the library has the id"_s, all);
         addRow(
             "tag",
             {u"tag"_s, u"{docs}"_s, u"{folder}"_s, u"--add"_s, u"Read"_s, u"--remove"_s, u"Work"_s},
-            0, u"{docs}\tDocs\tRead\n{folder}\tProjects\tRead\n"_s, {}, all);
-        addRow("tag without a tag", {u"tag"_s, u"{docs}"_s}, 2, {},
+            0, true, u"{docs}\tDocs\tRead\n{folder}\tProjects\tRead\n"_s, {}, all);
+        addRow("tag changes nothing, in any letter case",
+               {u"tag"_s, u"{docs}"_s, u"--add"_s, u"work/docs"_s, u"--remove"_s, u"absent"_s}, 0,
+               false, u"{docs}\tDocs\tWork/Docs\n"_s, {}, all);
+        addRow("tag removes in any letter case", {u"tag"_s, u"{mail}"_s, u"--remove"_s, u"WORK"_s},
+               0, true, u"{mail}\tTeam mail\t\n"_s, {}, all);
+        addRow("tag without a tag", {u"tag"_s, u"{docs}"_s}, 2, false, {},
                u"give a tag to add (--add) or to remove (--remove)"_s, all);
     }
 
@@ -211,6 +258,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
+        QFETCH(bool, changesFile);
         QFETCH(QString, out);
         QFETCH(QString, err);
         QFETCH(QString, listed);
@@ -221,16 +269,26 @@ private Q_SLOTS:
         QCOMPARE(outcome.status, status);
         if (out.contains(u"\t*\t"_s)) {
             const QStringList parts = outcome.out.split(u'\t');
-            QCOMPARE(parts.size(), 3);
+            QCOMPARE(parts.size(), 4);
             QVERIFY(!QUuid::fromString(parts[1]).isNull());
-            QCOMPARE(parts[0] + u'\t' + parts[2], filled(out).remove(u"*\t"_s));
+            QCOMPARE(parts[0] + u'\t' + parts[2] + u'\t' + parts[3], filled(out).remove(u"*\t"_s));
         } else {
             QCOMPARE(outcome.out, filled(out));
         }
-        QVERIFY2(outcome.err.contains(err), qPrintable(outcome.err));
+        QVERIFY2(outcome.err.contains(filled(err)), qPrintable(outcome.err));
         if (err.isEmpty())
             QCOMPARE(outcome.err, QString());
         QCOMPARE(running(), !alone);
+        // A change is in the file when the command answers (an opening is
+        // counted after the answer); a command that changes nothing leaves
+        // every Vantle as it was, its time included.
+        QVERIFY(items(m_fixture).isArray());
+        if (!changesFile)
+            QCOMPARE(items(dataFile()), items(m_fixture));
+        else if (opened.isEmpty())
+            QVERIFY(items(dataFile()) != items(m_fixture));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(items(dataFile()) != items(m_fixture), 10000);
 
         QCOMPARE(dodazev({u"list"_s}).out, filled(listed));
         if (!opened.isEmpty())

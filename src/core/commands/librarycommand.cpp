@@ -46,6 +46,15 @@ QString tagPathIn(const QList<Vantle> &items, const QString &typed)
     return wanted;
 }
 
+// Whether a tag is `path` or inside it, in any letter case.
+bool isUnderIgnoringCase(const QString &tag, const QString &path)
+{
+    const QString own = TagPath::path(tag);
+    return own.compare(path, Qt::CaseInsensitive) == 0 ||
+           (own.size() > path.size() && own.at(path.size()) == u'/' &&
+            own.startsWith(path, Qt::CaseInsensitive));
+}
+
 // The shelf's content for a query: every Vantle, or those under a tag, with
 // the settings the shelf reads.
 ShelfContent shelfFor(const LibraryStore &store, const Preferences &preferences,
@@ -75,9 +84,13 @@ QString LibraryCommand::field(const QString &text)
 {
     QString line = text;
     for (QChar &c : line) {
-        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = u' ';
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: c = u' '; break;
+        default: break;
+        }
     }
     return line;
 }
@@ -134,12 +147,13 @@ LibraryCommand::Result LibraryCommand::list(const LibraryCommandRequest &request
     return {.out = out};
 }
 
-std::function<void()> LibraryCommand::opening(const Vantle &vantle)
+LibraryCommand::Result LibraryCommand::opening(const Vantle &vantle)
 {
-    return [store = &m_services.store, workspace = &m_services.workspace,
-            dialogs = &m_services.dialogs, vantle] {
-        VantleOpener(*store, *workspace, *dialogs).open(vantle, true);
-    };
+    return {
+        .then = [store = &m_services.store, workspace = &m_services.workspace,
+                 dialogs = &m_services.dialogs,
+                 vantle] { return VantleOpener(*store, *workspace, *dialogs).open(vantle, true); },
+        .thenFailed = u"dodazev open: %1 could not be opened"_s.arg(quoted(vantle.name))};
 }
 
 LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request)
@@ -150,7 +164,7 @@ LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request
     if (const QUuid id = QUuid::fromString(request.query.trimmed()); !id.isNull())
         chosen = store.vantle(id);
     for (qsizetype i = 0; !chosen && i < store.items().size(); ++i) {
-        if (store.items()[i].target == request.query)
+        if (field(store.items()[i].target) == request.query)
             chosen = store.items()[i];
     }
     if (!chosen) {
@@ -158,9 +172,9 @@ LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request
             shelfFor(store, m_services.preferences, std::nullopt, request.query);
         if (const std::optional<QUrl> url = content.commandURL(request.query)) {
             Workspace *workspace = &m_services.workspace;
-            return {.then = [workspace, url = *url] {
-                workspace->open(url);
-            }};
+            return {.then = [workspace, url = *url] { return workspace->open(url); },
+                    .thenFailed =
+                        u"dodazev open: nothing opens %1"_s.arg(quoted(url->toDisplayString()))};
         }
         if (content.displayedCount() > 0)
             chosen = content.displayedVantle(0);
@@ -170,7 +184,7 @@ LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request
     if (!m_canAsk && !store.resolvedURL(*chosen))
         return failure(NotFound, u"dodazev open: %1 can’t be found on this computer (%2)"_s.arg(
                                      quoted(chosen->name), field(chosen->target)));
-    return {.then = opening(*chosen)};
+    return opening(*chosen);
 }
 
 LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
@@ -178,12 +192,12 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
     LibraryStore &store = m_services.store;
     QList<VantleCandidate> candidates;
     for (const QString &operand : request.operands) {
-        // A file or folder named from the caller's folder; anything else as given.
-        const QString path = request.folder.isEmpty() || operand.contains(u"://"_s)
-                                 ? QString()
-                                 : QDir::cleanPath(QDir(request.folder).absoluteFilePath(operand));
-        std::optional<VantleCandidate> candidate = m_services.parser.candidate(
-            !path.isEmpty() && QFileInfo::exists(path) ? path : operand);
+        const std::optional<QString> text = destination(operand, request.folder);
+        if (!text)
+            return failure(NotFound,
+                           u"dodazev add: there is no file or folder %1 in “%2”; "
+                           u"nothing was added"_s.arg(quoted(operand), field(request.folder)));
+        std::optional<VantleCandidate> candidate = m_services.parser.candidate(*text);
         if (!candidate)
             return failure(NotFound, u"dodazev add: %1 is not a web address, e-mail address, "
                                      u"file or folder; nothing was added"_s.arg(quoted(operand)));
@@ -207,17 +221,20 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
             fates.append({Fate::Added, candidate.target});
             continue;
         }
-        const bool changes =
-            request.update && (request.name || !request.addTags.isEmpty() || request.notes);
-        if (changes) {
+        // Only what differs is written: an unchanged Vantle keeps its time,
+        // which decides the merge with other computers.
+        const Vantle before = *existing;
+        if (request.update) {
             if (request.name)
                 existing->name = *request.name;
             if (!request.addTags.isEmpty())
                 existing->tags = request.addTags;
             if (request.notes)
                 existing->notes = *request.notes;
-            updates << *existing;
         }
+        const bool changes = *existing != before;
+        if (changes)
+            updates << *existing;
         fates.append({changes ? Fate::Updated : Fate::Exists, existing->id.toString()});
     }
     QHash<QString, QUuid> added;
@@ -228,6 +245,7 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
     }
     for (const Vantle &vantle : std::as_const(updates))
         store.update(vantle);
+    const bool changed = !fresh.isEmpty() || !updates.isEmpty();
     QString out;
     for (const auto &[fate, key] : std::as_const(fates)) {
         const std::optional<Vantle> vantle =
@@ -237,9 +255,28 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
         const QString word = fate == Fate::Added     ? u"added"_s
                              : fate == Fate::Updated ? u"updated"_s
                                                      : u"exists"_s;
-        out += word + u'\t' + idText(vantle->id) + u'\t' + field(vantle->name) + u'\n';
+        out += word + u'\t' + idText(vantle->id) + u'\t' + field(vantle->name) + u'\t' +
+               field(vantle->target) + u'\n';
     }
-    return {.out = out};
+    return {.out = out, .changedLibrary = changed};
+}
+
+std::optional<QString> LibraryCommand::destination(const QString &operand, const QString &folder)
+{
+    const QString trimmed = operand.trimmed();
+    // Absolute paths, home-relative paths and addresses are read as they are.
+    if (trimmed.startsWith(u'/') || trimmed.startsWith(u'~') || trimmed.contains(u"://"_s))
+        return trimmed;
+    // Relative to the caller's folder, never to this process's.
+    const QString path = QDir::isAbsolutePath(folder)
+                             ? QDir::cleanPath(QDir(folder).absoluteFilePath(trimmed))
+                             : QString();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return path;
+    if (trimmed.startsWith(u"./"_s) || trimmed.startsWith(u"../"_s) || trimmed == u"."_s ||
+        trimmed == u".."_s || QFileInfo::exists(trimmed))
+        return std::nullopt;
+    return trimmed;
 }
 
 std::variant<QList<Vantle>, LibraryCommand::Result>
@@ -271,7 +308,7 @@ LibraryCommand::Result LibraryCommand::remove(const LibraryCommandRequest &reque
         out += u"removed\t"_s + idText(vantle.id) + u'\t' + field(vantle.name) + u'\n';
     }
     m_services.store.deleteVantles(ids);
-    return {.out = out};
+    return {.out = out, .changedLibrary = true};
 }
 
 LibraryCommand::Result LibraryCommand::tag(const LibraryCommandRequest &request)
@@ -280,22 +317,30 @@ LibraryCommand::Result LibraryCommand::tag(const LibraryCommandRequest &request)
     if (auto *result = std::get_if<Result>(&found))
         return *result;
     QString out;
+    bool changed = false;
     for (Vantle vantle : std::get<QList<Vantle>>(found)) {
+        const QStringList before = vantle.tags;
         for (const QString &removed : request.removeTags) {
             const QString path = TagPath::path(removed);
-            vantle.tags.removeIf([&](const QString &tag) { return TagPath::isUnder(tag, path); });
+            vantle.tags.removeIf(
+                [&](const QString &tag) { return isUnderIgnoringCase(tag, path); });
         }
         for (const QString &tag : request.addTags) {
             const QString path = TagPath::path(tag);
             if (!path.isEmpty() &&
-                !std::any_of(vantle.tags.cbegin(), vantle.tags.cend(),
-                             [&](const QString &t) { return TagPath::path(t) == path; }))
+                std::none_of(vantle.tags.cbegin(), vantle.tags.cend(), [&](const QString &t) {
+                    return TagPath::path(t).compare(path, Qt::CaseInsensitive) == 0;
+                }))
                 vantle.tags << tag;
         }
-        m_services.store.update(vantle);
+        // Unchanged, it keeps its time (see add).
+        if (vantle.tags != before) {
+            m_services.store.update(vantle);
+            changed = true;
+        }
         const Vantle stored = m_services.store.vantle(vantle.id).value_or(vantle);
         out += idText(stored.id) + u'\t' + field(stored.name) + u'\t' +
                field(stored.tags.join(u',')) + u'\n';
     }
-    return {.out = out};
+    return {.out = out, .changedLibrary = changed};
 }

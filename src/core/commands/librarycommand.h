@@ -34,8 +34,12 @@ public:
         int status = Done;
         QString out;
         QString err;
-        // What is left to do after answering (opening); may be empty.
-        std::function<void()> then;
+        // What is left to do after answering (opening), if anything: whether
+        // it was done, and what to say when it was not.
+        std::function<bool()> then;
+        QString thenFailed;
+        // The library was changed: the answer waits for the save.
+        bool changedLibrary = false;
     };
 
     struct Services {
@@ -57,7 +61,9 @@ public:
 
     // Ids as printed: upper case, no braces, as the data file writes them.
     static QString idText(const QUuid &id);
-    // A text on one line of tab-separated output: tabs and line breaks become spaces.
+    // A text on one line of tab-separated output, safe for a terminal: tabs,
+    // line breaks, control and format characters (escape sequences, bidi
+    // overrides) become spaces.
     static QString field(const QString &text);
 
 private:
@@ -69,7 +75,10 @@ private:
     // The Vantles named by `ids`, or the error naming one that is not there.
     std::variant<QList<Vantle>, Result> vantles(const QStringList &ids,
                                                 const QString &command) const;
-    std::function<void()> opening(const Vantle &vantle);
+    Result opening(const Vantle &vantle);
+    // A destination as typed in `folder`: a relative path that is there, made
+    // absolute; none when it names a file that is not.
+    static std::optional<QString> destination(const QString &operand, const QString &folder);
 
     Services m_services;
     bool m_canAsk;

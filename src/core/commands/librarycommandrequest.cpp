@@ -24,7 +24,7 @@ QString nameOf(Verb verb)
     return QString();
 }
 
-// The options each command takes; those named here take a value.
+// The options each command takes without a value.
 QStringList flags(Verb verb)
 {
     switch (verb) {
@@ -37,6 +37,7 @@ QStringList flags(Verb verb)
     return {};
 }
 
+// The options each command takes with a value (`--tag T` or `--tag=T`).
 QStringList valued(Verb verb)
 {
     switch (verb) {
@@ -71,7 +72,8 @@ QString LibraryCommandRequest::usage(Verb verb)
     case Verb::List:
         return u"Usage: dodazev list [--json] [--tag TAG] [QUERY…]\n"
                u"Prints the Vantles the shelf shows for QUERY (all of them without one),\n"
-               u"in its order: one a line, the name and the target apart by a tab.\n"
+               u"in its order: one a line, the name and the target apart by a tab. Nothing\n"
+               u"is printed when nothing matches.\n"
                u"\n"
                u"      --json     an array of objects instead: id, name, kind, target,\n"
                u"                 tags, notes\n"
@@ -86,7 +88,8 @@ QString LibraryCommandRequest::usage(Verb verb)
         return u"Usage: dodazev add DESTINATION… [--name NAME] [--tag TAG]… [--notes NOTES]\n"
                u"                   [--update]\n"
                u"Adds web addresses, e-mail addresses, files and folders. One a line is\n"
-               u"printed: “added”, “exists” or “updated”, the id and the name, apart by tabs.\n"
+               u"printed: “added”, “exists” or “updated”, the id, the name and the target,\n"
+               u"apart by tabs.\n"
                u"A destination already saved is left as it is, unless --update gives it\n"
                u"the name, tags and notes given here.\n"
                u"\n"

@@ -18,13 +18,14 @@ VantleOpener::VantleOpener(LibraryStore &store, Workspace &workspace, Dialogs &d
     , m_dialogs(dialogs)
 {}
 
-void VantleOpener::open(const Vantle &vantle, bool keepVisible)
+bool VantleOpener::open(const Vantle &vantle, bool keepVisible)
 {
     const std::optional<QUrl> url = m_store.resolvedURL(vantle);
     if (!url) {
         locate(vantle);
-        return;
+        return false;
     }
+    bool handed = true;
     if (vantle.kind == VantleKind::App && url->isLocalFile() &&
         DesktopEntry::isDesktopFile(url->toLocalFile())) {
         if (!m_workspace.launch(url->toLocalFile())) {
@@ -32,20 +33,21 @@ void VantleOpener::open(const Vantle &vantle, bool keepVisible)
                 u"“" + TextUnits::boundedPrefix(vantle.name) + u"” couldn’t be started",
                 QStringLiteral("Its desktop file names no program that can be started, or "
                                "another user can change it."));
-            return;
+            return false;
         }
     } else if (vantle.kind == VantleKind::Folder && vantle.openFolderInTerminal) {
-        m_workspace.openInTerminal(*url);
+        handed = m_workspace.openInTerminal(*url);
     } else if (vantle.openWithAppPath && QFileInfo::exists(*vantle.openWithAppPath)) {
-        m_workspace.open(*url, *vantle.openWithAppPath);
+        handed = m_workspace.open(*url, *vantle.openWithAppPath);
     } else {
-        m_workspace.open(*url);
+        handed = m_workspace.open(*url);
     }
     // Recording saves and reports a change; keep the id, not the reference.
     const QUuid id = vantle.id;
     m_store.recordOpen(id);
     if (!keepVisible && hideShelf)
         hideShelf();
+    return handed;
 }
 
 QString VantleOpener::nearestExistingFolder(const Vantle &vantle)

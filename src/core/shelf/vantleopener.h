@@ -19,7 +19,8 @@ public:
     // Runs after a Vantle was handed over unless the shelf is kept visible.
     std::function<void()> hideShelf;
 
-    void open(const Vantle &vantle, bool keepVisible);
+    // Whether it was handed over (false: missing here, or nothing would open it).
+    bool open(const Vantle &vantle, bool keepVisible);
     // The missing-destination alert and, on "Locate…", the open panel.
     void locate(const Vantle &vantle);
     // Where the open panel for a missing Vantle starts (reads the disk).

@@ -166,6 +166,19 @@ void LibraryStore::flush()
     }
 }
 
+void LibraryStore::whenIdle(std::function<void(bool saved)> done)
+{
+    m_idleWaiters.push_back(std::move(done));
+    if (!m_inFlight)
+        tellIdle();
+}
+
+void LibraryStore::tellIdle()
+{
+    for (const auto &done : std::exchange(m_idleWaiters, {}))
+        done(!m_unsaved);
+}
+
 void LibraryStore::takeOutcome()
 {
     std::optional<LibraryFile::Outcome> outcome;
@@ -179,6 +192,8 @@ void LibraryStore::takeOutcome()
     const InFlight flight = *std::exchange(m_inFlight, std::nullopt);
     apply(flight, std::move(*outcome));
     startPending();
+    if (!m_inFlight)
+        tellIdle();
 }
 
 void LibraryStore::dispose(VantleLibrary library)

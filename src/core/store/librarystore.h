@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Bookmarks;
 class Clock;
@@ -77,6 +78,10 @@ public:
 
     // Blocks until the file work asked for so far is done and applied.
     void flush();
+    // Runs `done` here once the file work asked for so far is done and
+    // applied (at once when none is under way), with whether the library's
+    // changes are in the file.
+    void whenIdle(std::function<void(bool saved)> done);
 
     // The file switches of the settings window (see DataFileSwitch).
     void chooseDataFile(const std::function<void()> &completion = {});
@@ -166,6 +171,7 @@ private:
     void replaceLibrary(VantleLibrary library);
     void applySettings(const std::optional<SyncedSettings> &settings);
     void finishOperation();
+    void tellIdle();
 
     Services m_services;
     Options m_options;
@@ -191,6 +197,7 @@ private:
     QMutex m_arrivedMutex;
     std::optional<LibraryFile::Outcome> m_arrived;
     bool m_isApplyingSettings = false;
+    std::vector<std::function<void(bool saved)>> m_idleWaiters;
     bool m_closing = false;
     // Which alerts of the file work the user has been shown.
     StoreNotices m_notices;

@@ -80,18 +80,22 @@ public:
     {}
 
 public Q_SLOTS:
-    int Run(const QStringList &arguments, const QString &folder, QString &out, QString &err)
+    // Answered once served: (status, standard output, standard error).
+    void Run(const QStringList &arguments, const QString &folder, const QDBusMessage &message)
     {
+        message.setDelayedReply(true);
+        ApplicationService::CommandReply reply = [message](const LibraryCommand::Result &result) {
+            QDBusConnection::sessionBus().send(
+                message.createReply({result.status, result.out, result.err}));
+        };
         if (!m_service->onCommand) {
-            err = QStringLiteral("dodazev: this program takes no commands\n");
-            return LibraryCommand::LibraryFailed;
+            reply({.status = LibraryCommand::LibraryFailed,
+                   .err = QStringLiteral("dodazev: this program takes no commands\n")});
+            return;
         }
-        LibraryCommand::Result result = m_service->onCommand(arguments, folder);
-        out = result.out;
-        err = result.err;
-        if (result.then)
-            m_service->enqueue(std::move(result.then));
-        return result.status;
+        m_service->enqueue([service = m_service, arguments, folder, reply] {
+            service->onCommand(arguments, folder, reply);
+        });
     }
 
 private:
@@ -147,11 +151,22 @@ void ApplicationService::serveNext()
 
 ApplicationService::~ApplicationService()
 {
-    if (m_registered) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterObject(objectPath());
-        bus.unregisterService(serviceName());
-    }
+    leaveSessionBus();
+}
+
+void ApplicationService::leaveSessionBus()
+{
+    if (!std::exchange(m_registered, false))
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(objectPath());
+    bus.unregisterService(serviceName());
+}
+
+bool ApplicationService::isRunning()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName());
 }
 
 ApplicationService::Registration ApplicationService::registerOnSessionBus()
@@ -208,8 +223,7 @@ QString ApplicationService::forwardAction(const QString &action, const QVariantL
 std::optional<LibraryCommand::Result> ApplicationService::runInRunning(const QStringList &arguments,
                                                                        const QString &folder)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()))
+    if (!isRunning())
         return std::nullopt;
     QDBusMessage message = QDBusMessage::createMethodCall(
         serviceName(), objectPath(), QStringLiteral("com.morvane.Dodazev.CommandLine"),
@@ -217,7 +231,7 @@ std::optional<LibraryCommand::Result> ApplicationService::runInRunning(const QSt
     message.setArguments({arguments, folder});
     // Never started for this: without a running program the caller works alone.
     message.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, 25000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 25000);
     if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 3)
         return LibraryCommand::Result{.status = reply.arguments().at(0).toInt(),
                                       .out = reply.arguments().at(1).toString(),
@@ -226,10 +240,20 @@ std::optional<LibraryCommand::Result> ApplicationService::runInRunning(const QSt
     if (reply.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
         reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner")
         return std::nullopt;
-    return LibraryCommand::Result{
-        .status = LibraryCommand::LibraryFailed,
-        .err = QStringLiteral("dodazev: Dodazev is running but did not answer: %1\n")
-                   .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};
+    QString problem;
+    if (reply.errorName() == u"org.freedesktop.DBus.Error.UnknownInterface" ||
+        reply.errorName() == u"org.freedesktop.DBus.Error.UnknownMethod")
+        problem = QStringLiteral("the Dodazev running is older than this command; quit it and "
+                                 "start it again");
+    else if (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply")
+        problem = QStringLiteral("Dodazev did not answer in time; a window of it may be waiting "
+                                 "for an answer");
+    else
+        problem =
+            QStringLiteral("Dodazev is running but did not answer: %1")
+                .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
+    return LibraryCommand::Result{.status = LibraryCommand::LibraryFailed,
+                                  .err = QStringLiteral("dodazev: ") + problem + u'\n'};
 }
 
 QList<QUrl> ApplicationService::urlsFromArguments(const QStringList &arguments)

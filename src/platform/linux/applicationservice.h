@@ -43,14 +43,20 @@ public:
     std::function<void(const QString &action, const QVariantList &parameter)> onAction;
 
     // Run: a command-line request, with the caller's working folder (for
-    // relative paths); answered at once, and what it leaves to do is served
-    // later, as every other request.
-    std::function<LibraryCommand::Result(const QStringList &arguments, const QString &folder)>
+    // relative paths), served in turn as every other request; `reply` answers
+    // the caller, once.
+    using CommandReply = std::function<void(const LibraryCommand::Result &result)>;
+    std::function<void(const QStringList &arguments, const QString &folder, CommandReply reply)>
         onCommand;
 
     enum class Registration { Registered, NameTaken, NoBus };
     // Takes the name; NameTaken when another process has it already.
     Registration registerOnSessionBus();
+    // Gives the name up (the program is ending): callers find no program and
+    // work on their own from then on.
+    void leaveSessionBus();
+    // Whether a process owns the name, asked without starting one.
+    static bool isRunning();
 
     // Hands files and links (or, with none, an activation) to the process
     // that owns the name; false when nobody answered.

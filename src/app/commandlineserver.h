@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/linux/applicationservice.h"
+
+class DestinationParser;
+class Dialogs;
+class LibraryStore;
+class Preferences;
+class Workspace;
+
+// The running program's side of the command line: serves a request on its
+// library and answers once a change is in the data file (or could not be
+// written); what `open` opens is opened after the answer.
+namespace CommandLineServer {
+
+struct Services {
+    LibraryStore &store;
+    const Preferences &preferences;
+    Workspace &workspace;
+    Dialogs &dialogs;
+    const DestinationParser &parser;
+};
+
+void serve(Services services, const QStringList &arguments, const QString &folder,
+           const ApplicationService::CommandReply &reply);
+
+} // namespace CommandLineServer
