@@ -38,3 +38,12 @@ if(DODAZEV_SANITIZE)
                                                     -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(dodazev_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Hardening, as Debian builds its packages: a read-only relocation table bound
+# at start, and checked string and memory functions where the optimiser
+# allows them (the sanitizers check those calls themselves).
+target_compile_options(dodazev_common INTERFACE -fstack-protector-strong)
+if(NOT DODAZEV_SANITIZE AND NOT DODAZEV_BUILD_FUZZERS)
+    target_compile_options(dodazev_common INTERFACE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+endif()
+target_link_options(dodazev_common INTERFACE -Wl,-z,relro -Wl,-z,now)

@@ -166,6 +166,16 @@ void TestJsonDefaultsStore::autostartEntry()
     QCOMPARE(items.setEnabled(false), std::nullopt);
     QVERIFY(!items.isEnabled());
     QVERIFY(!QFile::exists(items.entryPath()));
+
+    // The entry the package installs for administrators is the one written here.
+    AutostartLoginItems installed(QStringLiteral(DODAZEV_INSTALLED_EXECUTABLE),
+                                  dir.filePath(u"installed.desktop"_s));
+    QCOMPARE(installed.setEnabled(true), std::nullopt);
+    QFile written(installed.entryPath());
+    QFile shipped(QStringLiteral(DODAZEV_AUTOSTART_TEMPLATE));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), shipped.readAll());
 }
 
 QTEST_GUILESS_MAIN(TestJsonDefaultsStore)
