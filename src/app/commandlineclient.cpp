@@ -6,6 +6,7 @@
 #include "core/store/librarystore.h"
 #include "core/store/preferences.h"
 #include "core/support/clock.h"
+#include "core/support/filelock.h"
 #include "platform/linux/applicationservice.h"
 #include "platform/linux/autostartloginitems.h"
 #include "platform/linux/gioworkspace.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -34,47 +36,63 @@ int answer(const LibraryCommand::Result &result, std::FILE *out, std::FILE *err)
     return result.status;
 }
 
-// No Dodazev runs: the command works on the data file here.
-int alone(const QStringList &arguments, const QString &folder, std::FILE *out, std::FILE *err)
+// No Dodazev runs: the command works on the data file here, one command at
+// a time, so that each reads what the one before it wrote.
+int alone(const LibraryCommandRequest &request, std::FILE *out, std::FILE *err)
 {
+    const QString folder = LibraryStore::standardDefaultFolder();
+    QDir().mkpath(folder);
+    const std::optional<FileLock> turn =
+        FileLock::acquire(folder + u"/.command.lock"_s, std::chrono::seconds(30));
+    if (!turn) {
+        print(u"dodazev: another dodazev command has kept the library busy for 30 seconds, or "
+              u"“%1” does not allow a lock; nothing was done\n"_s.arg(folder),
+              err);
+        return LibraryCommand::LibraryFailed;
+    }
     JsonDefaultsStore defaults(JsonDefaultsStore::standardPath());
     AutostartLoginItems loginItems(QCoreApplication::applicationFilePath());
     Preferences preferences(defaults, loginItems);
     InodeBookmarks bookmarks;
-    ConsoleDialogs dialogs(err);
+    ConsoleDialogs dialogs;
     SystemClock clock;
     GioWorkspace workspace;
     const DestinationParser parser(bookmarks);
-    // Loaded, merging, before the constructor returns; the command ends
-    // long before a poll would run.
-    LibraryStore store({preferences, bookmarks, dialogs, clock},
-                       {.defaultFolder = LibraryStore::standardDefaultFolder(),
-                        .pollInterval = std::chrono::hours(24)});
+    const LibraryStore::Options options{.defaultFolder = folder,
+                                        .pollInterval = std::chrono::hours(24)};
+    // Reading a library that was never saved makes no file: it is empty.
+    std::optional<LibraryStore> store;
+    store.emplace(LibraryStore::Services{preferences, bookmarks, dialogs, clock}, options,
+                  VantleLibrary{});
+    const bool reads = request.verb == LibraryCommandRequest::Verb::List ||
+                       request.verb == LibraryCommandRequest::Verb::Open;
+    if (!reads || QFileInfo::exists(store->dataPath())) {
+        // Loaded, merging, before the constructor returns; the command ends
+        // long before a poll would run.
+        store.reset();
+        store.emplace(LibraryStore::Services{preferences, bookmarks, dialogs, clock}, options);
+    }
     QCoreApplication::sendPostedEvents();
-    if (store.fileUnreadable()) {
+    if (store->fileUnreadable()) {
+        print(dialogs.take(), err);
         print(u"dodazev: the library “%1” could not be read; nothing was done\n"_s.arg(
-                  store.currentDataPath()),
+                  store->currentDataPath()),
               err);
         return LibraryCommand::LibraryFailed;
     }
-    LibraryCommand command({store, preferences, workspace, dialogs, parser}, false);
-    LibraryCommand::Result result = command.run(arguments, folder);
-    if (result.then && !result.then()) {
-        result.status = LibraryCommand::NotFound;
-        result.err += result.thenFailed + u'\n';
-    }
-    store.flush();
+    LibraryCommand::Result result =
+        LibraryCommand({*store, preferences, workspace, dialogs, parser}).run(request);
+    store->flush();
     defaults.flush();
     QCoreApplication::sendPostedEvents();
-    if (result.status == LibraryCommand::Done && dialogs.errors() > 0)
-        result.status = LibraryCommand::NotFound;
-    const int status = answer(result, out, err);
-    if (status == LibraryCommand::Done && store.hasUnsavedChanges()) {
-        print(u"dodazev: the change could not be saved to “%1”\n"_s.arg(store.currentDataPath()),
-              err);
-        return LibraryCommand::LibraryFailed;
+    result.err.prepend(dialogs.take());
+    if (result.changedLibrary && store->hasUnsavedChanges()) {
+        result.status = LibraryCommand::LibraryFailed;
+        result.out.clear();
+        result.err +=
+            u"dodazev: the change could not be saved to “%1”\n"_s.arg(store->currentDataPath());
     }
-    return status;
+    return answer(result, out, err);
 }
 
 } // namespace
@@ -95,7 +113,9 @@ int run(int argc, char **argv, std::FILE *out, std::FILE *err)
     if (const std::optional<LibraryCommand::Result> served =
             ApplicationService::runInRunning(arguments, folder))
         return answer(*served, out, err);
-    return alone(arguments, folder, out, err);
+    LibraryCommandRequest request = std::get<LibraryCommandRequest>(parsed);
+    request.folder = folder;
+    return alone(request, out, err);
 }
 
 int hide(int argc, char **argv, std::FILE *err)

@@ -3,21 +3,19 @@
 #include "platform/linux/applicationservice.h"
 
 class DestinationParser;
-class Dialogs;
 class LibraryStore;
 class Preferences;
 class Workspace;
 
 // The running program's side of the command line: serves a request on its
-// library and answers once a change is in the data file (or could not be
-// written); what `open` opens is opened after the answer.
+// library, asking nobody, and answers once a change is in the data file (or
+// could not be written).
 namespace CommandLineServer {
 
 struct Services {
     LibraryStore &store;
     const Preferences &preferences;
     Workspace &workspace;
-    Dialogs &dialogs;
     const DestinationParser &parser;
 };
 

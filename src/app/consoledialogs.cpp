@@ -12,7 +12,6 @@ int ConsoleDialogs::ask(const QString &message, const QString &informativeText,
 
 void ConsoleDialogs::showError(const QString &message, const QString &description)
 {
-    ++m_errors;
     write(message, description);
 }
 
@@ -27,5 +26,5 @@ void ConsoleDialogs::write(const QString &message, const QString &description)
     QString text = QStringLiteral("dodazev: ") + LibraryCommand::field(message);
     if (!description.isEmpty())
         text += QStringLiteral(": ") + LibraryCommand::field(description);
-    std::fputs(text.toLocal8Bit().append('\n').constData(), m_err);
+    m_said += text + u'\n';
 }

@@ -2,16 +2,13 @@
 
 #include "core/ports/dialogs.h"
 
-#include <cstdio>
+#include <utility>
 
-// The dialogs of a command run in a terminal: alerts are written to standard
-// error, questions take their cancelling answer and panels are cancelled.
+// The dialogs of a command-line request, which has nobody to ask: alerts are
+// kept as lines for its standard error, questions take their cancelling
+// answer and panels are cancelled.
 class ConsoleDialogs : public Dialogs {
 public:
-    explicit ConsoleDialogs(std::FILE *err)
-        : m_err(err)
-    {}
-
     std::optional<QString> chooseExistingFile(const QString &, const QString &,
                                               const QString &) override
     {
@@ -32,12 +29,11 @@ public:
     std::optional<QString> chooseApplication() override { return std::nullopt; }
     void beep() override {}
 
-    // How many errors were written.
-    int errors() const { return m_errors; }
+    // What was said so far, one line each, taken.
+    QString take() { return std::exchange(m_said, QString()); }
 
 private:
     void write(const QString &message, const QString &description);
 
-    std::FILE *m_err;
-    int m_errors = 0;
+    QString m_said;
 };

@@ -159,8 +159,8 @@ int main(int argc, char **argv)
     service.onCommand = [&](const QStringList &arguments, const QString &folder,
                             const ApplicationService::CommandReply &reply) {
         CommandLineServer::serve(
-            {delegate.store(), delegate.preferences(), workspace, dialogs, commandParser},
-            arguments, folder, reply);
+            {delegate.store(), delegate.preferences(), workspace, commandParser}, arguments, folder,
+            reply);
     };
     service.onAction = [&delegate](const QString &name, const QVariantList &parameter) {
         ApplicationActions::run(delegate, name, parameter);

@@ -148,7 +148,8 @@ void ShortcutBinder::bindVantleShortcuts(bool always)
 
 void ShortcutBinder::rebindAll()
 {
-    m_boundApplication.fill(std::nullopt);
+    for (std::optional<KeyboardShortcut> &bound : m_boundApplication)
+        bound.reset();
     bindApplicationShortcuts();
     bindVantleShortcuts(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -122,6 +123,7 @@ class TestCommandLine : public QObject {
     static QString everything()
     {
         return u"Docs\thttps://docs.example.org/guide\n"
+               u"Gone\t{home}/gone.txt\n"
                u"Projects\t{home}/Projects\n"
                u"Team mail\tmailto:team@example.org\n"_s;
     }
@@ -146,6 +148,9 @@ private Q_SLOTS:
         QCOMPARE(mail.status, 0);
         const Outcome folder = dodazev({u"add"_s, u"Projects"_s, u"--notes"_s, u"code"_s});
         QCOMPARE(folder.status, 0);
+        QVERIFY(m_home.write(u"home/gone.txt"_s, "soon gone\n"));
+        QCOMPARE(dodazev({u"add"_s, u"gone.txt"_s, u"--name"_s, u"Gone"_s}).status, 0);
+        QVERIFY(QFile::remove(m_home.path(u"home/gone.txt"_s)));
         QVERIFY(!running());
         m_names = {{u"{docs}"_s, idOf(docs.out)},
                    {u"{mail}"_s, idOf(mail.out)},
@@ -204,18 +209,20 @@ private Q_SLOTS:
         addRow("open by id", {u"open"_s, u"{docs}"_s}, 0, true, {}, {}, all, docs);
         addRow("open a typed address", {u"open"_s, u"example.net/typed"_s}, 0, false, {}, {}, all,
                u"https://example.net/typed"_s);
+        addRow("open what is not on this computer", {u"open"_s, u"gone"_s}, 1, false, {},
+               u"dodazev open: “Gone” can’t be found on this computer"_s, all);
         addRow("open nothing matches", {u"open"_s, u"zebra"_s}, 1, false, {},
                u"dodazev open: nothing matches “zebra”"_s, all);
         addRow("add", {u"add"_s, u"https://news.example.com/"_s, u"--name"_s, u"News"_s}, 0, true,
                u"added\t*\tNews\thttps://news.example.com/\n"_s, {},
-               u"Docs\t"_s + docs + u"\nNews\thttps://news.example.com/\n"_s +
-                   all.section(u'\n', 1));
+               all.section(u'\n', 0, 1) + u"\nNews\thttps://news.example.com/\n"_s +
+                   all.section(u'\n', 2));
         addRow("add a duplicate changes nothing", {u"add"_s, docs, u"--name"_s, u"Other"_s}, 0,
                false, u"exists\t{docs}\tDocs\t"_s + docs + u'\n', {}, all);
         addRow("add a duplicate with update",
                {u"add"_s, docs, u"--name"_s, u"Guide"_s, u"--update"_s}, 0, true,
                u"updated\t{docs}\tGuide\t"_s + docs + u'\n', {},
-               u"Guide\t"_s + docs + u'\n' + all.section(u'\n', 1));
+               all.section(u'\n', 1, 1) + u"\nGuide\t"_s + docs + u'\n' + all.section(u'\n', 2));
         addRow("add an update that changes nothing",
                {u"add"_s, docs, u"--name"_s, u"Docs"_s, u"--update"_s}, 0, false,
                u"exists\t{docs}\tDocs\t"_s + docs + u'\n', {}, all);
@@ -233,11 +240,21 @@ private Q_SLOTS:
                 u"Bad\x1b]0;owned\x07\u202eName"_s},
                0, true, u"added\t*\tBad ]0;owned  Name\thttps://esc.example.com/\n"_s, {},
                u"Bad ]0;owned  Name\thttps://esc.example.com/\n"_s + all);
+        addRow("add an empty destination", {u"add"_s, u""_s}, 1, false, {},
+               u"dodazev add: a destination is empty; nothing was added"_s, all);
+        addRow("add a file that is not there", {u"add"_s, u"{home}/gone.txt"_s}, 1, false, {},
+               u"“{home}/gone.txt”: there is no such file or folder; nothing was added"_s, all);
+        addRow("add an address with no website", {u"add"_s, u"https:"_s}, 1, false, {},
+               u"“https:”: the address names no website"_s, all);
+        addRow("add a script address", {u"add"_s, u"javascript:alert(1)"_s}, 1, false, {},
+               u"“javascript:alert(1)”: a javascript: address runs or holds content"_s, all);
+        addRow("list an empty tag", {u"list"_s, u"--tag="_s}, 2, false, {},
+               u"dodazev list: --tag needs a tag, not an empty text"_s, all);
         addRow("add a name for two",
                {u"add"_s, u"a.example"_s, u"b.example"_s, u"--name"_s, u"X"_s}, 2, false, {},
                u"--name names one destination, not 2"_s, all);
         addRow("remove", {u"remove"_s, u"{mail}"_s}, 0, true, u"removed\t{mail}\tTeam mail\n"_s, {},
-               all.section(u'\n', 0, 1) + u'\n');
+               all.section(u'\n', 0, 2) + u'\n');
         addRow("remove an unknown id removes nothing",
                {u"remove"_s, u"{mail}"_s, u"00000000-0000-0000-0000-000000000001"_s}, 1, false, {},
                u"no Vantle in the library has the id"_s, all);
@@ -306,6 +323,49 @@ private Q_SLOTS:
         QCOMPARE(dodazev({u"add"_s, u"https://running.example.com/"_s}).status, 0);
         QTRY_VERIFY_WITH_TIMEOUT(dataFile().contains("running.example.com"), 10000);
         QVERIFY(dataFile().contains("alone.example.com"));
+    }
+
+    // Commands started together, with no program or through one: every
+    // addition and every tag is kept.
+    void parallelCommandsLoseNothing_data()
+    {
+        QTest::addColumn<bool>("withProgram");
+        QTest::newRow("alone") << false;
+        QTest::newRow("running") << true;
+    }
+    void parallelCommandsLoseNothing()
+    {
+        QFETCH(bool, withProgram);
+        QCOMPARE(running(), withProgram);
+        std::vector<std::unique_ptr<QProcess>> commands;
+        const auto start = [&](const QStringList &arguments) {
+            auto &process = commands.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(m_home.environment());
+            process->start(QStringLiteral(DODAZEV_BINARY), filled(arguments));
+        };
+        QStringList expected{u"Work/Docs"_s};
+        for (int i = 0; i < 12; ++i) {
+            start({u"add"_s, u"https://p%1.example.com/"_s.arg(i)});
+            start({u"tag"_s, u"{docs}"_s, u"--add"_s, u"T%1"_s.arg(i)});
+            expected << u"T%1"_s.arg(i);
+        }
+        for (const auto &process : commands) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitCode(), 0);
+        }
+        const QJsonArray vantles =
+            QJsonDocument::fromJson(dodazev({u"list"_s, u"--json"_s}).out.toUtf8()).array();
+        QCOMPARE(vantles.size(), 4 + 12);
+        for (const QJsonValue &vantle : vantles) {
+            if (vantle[u"name"_s] != u"Docs"_s)
+                continue;
+            QStringList tags;
+            for (const QJsonValue &tag : vantle[u"tags"_s].toArray())
+                tags << tag.toString();
+            tags.sort();
+            expected.sort();
+            QCOMPARE(tags, expected);
+        }
     }
 
     // A library that cannot be read is not replaced by a command.

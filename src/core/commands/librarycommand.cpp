@@ -70,9 +70,8 @@ ShelfContent shelfFor(const LibraryStore &store, const Preferences &preferences,
 
 } // namespace
 
-LibraryCommand::LibraryCommand(Services services, bool canAsk)
+LibraryCommand::LibraryCommand(Services services)
     : m_services(services)
-    , m_canAsk(canAsk)
 {}
 
 QString LibraryCommand::idText(const QUuid &id)
@@ -149,42 +148,74 @@ LibraryCommand::Result LibraryCommand::list(const LibraryCommandRequest &request
 
 LibraryCommand::Result LibraryCommand::opening(const Vantle &vantle)
 {
-    return {
-        .then = [store = &m_services.store, workspace = &m_services.workspace,
-                 dialogs = &m_services.dialogs,
-                 vantle] { return VantleOpener(*store, *workspace, *dialogs).open(vantle, true); },
-        .thenFailed = u"dodazev open: %1 could not be opened"_s.arg(quoted(vantle.name))};
+    // Missing here: the shelf would ask where it went; a command says so.
+    if (!m_services.store.resolvedURL(vantle))
+        return failure(NotFound, u"dodazev open: %1 can’t be found on this computer (%2)"_s.arg(
+                                     quoted(vantle.name), field(vantle.target)));
+    if (!VantleOpener(m_services.store, m_services.workspace, m_services.dialogs)
+             .open(vantle, true))
+        return failure(NotFound,
+                       u"dodazev open: %1 could not be opened"_s.arg(quoted(vantle.name)));
+    return {};
 }
 
 LibraryCommand::Result LibraryCommand::open(const LibraryCommandRequest &request)
 {
-    const LibraryStore &store = m_services.store;
+    const QList<Vantle> &items = m_services.store.items();
     std::optional<Vantle> chosen;
-    // An id, then a target exactly as listed, then what Return would do.
+    // An id, then a target as it is, then as `list` prints it, then what
+    // Return would do.
     if (const QUuid id = QUuid::fromString(request.query.trimmed()); !id.isNull())
-        chosen = store.vantle(id);
-    for (qsizetype i = 0; !chosen && i < store.items().size(); ++i) {
-        if (field(store.items()[i].target) == request.query)
-            chosen = store.items()[i];
+        chosen = m_services.store.vantle(id);
+    for (qsizetype i = 0; !chosen && i < items.size(); ++i) {
+        if (items[i].target == request.query)
+            chosen = items[i];
+    }
+    for (qsizetype i = 0; !chosen && i < items.size(); ++i) {
+        if (field(items[i].target) == request.query)
+            chosen = items[i];
     }
     if (!chosen) {
         const ShelfContent content =
-            shelfFor(store, m_services.preferences, std::nullopt, request.query);
+            shelfFor(m_services.store, m_services.preferences, std::nullopt, request.query);
         if (const std::optional<QUrl> url = content.commandURL(request.query)) {
-            Workspace *workspace = &m_services.workspace;
-            return {.then = [workspace, url = *url] { return workspace->open(url); },
-                    .thenFailed =
-                        u"dodazev open: nothing opens %1"_s.arg(quoted(url->toDisplayString()))};
+            if (!m_services.workspace.open(*url))
+                return failure(NotFound, u"dodazev open: nothing opens %1"_s.arg(
+                                             quoted(url->toDisplayString())));
+            return {};
         }
         if (content.displayedCount() > 0)
             chosen = content.displayedVantle(0);
     }
     if (!chosen)
         return failure(NotFound, u"dodazev open: nothing matches %1"_s.arg(quoted(request.query)));
-    if (!m_canAsk && !store.resolvedURL(*chosen))
-        return failure(NotFound, u"dodazev open: %1 can’t be found on this computer (%2)"_s.arg(
-                                     quoted(chosen->name), field(chosen->target)));
     return opening(*chosen);
+}
+
+std::optional<QString> LibraryCommand::refusal(const VantleCandidate &candidate)
+{
+    if (candidate.kind == VantleKind::Web || candidate.kind == VantleKind::Email ||
+        candidate.kind == VantleKind::App) {
+        const QUrl url(candidate.target);
+        const QString scheme = url.scheme().toLower();
+        // Script and inline data are no place to go.
+        if (scheme == u"javascript" || scheme == u"data" || scheme == u"vbscript")
+            return u"a %1: address runs or holds content; it is no destination"_s.arg(scheme);
+        if (candidate.kind == VantleKind::Web && url.host().isEmpty())
+            return u"the address names no website"_s;
+        if (candidate.kind == VantleKind::Email) {
+            const QString address = url.path();
+            const qsizetype at = address.indexOf(u'@');
+            if (at <= 0 || at == address.size() - 1)
+                return u"the e-mail address is incomplete"_s;
+        }
+        return std::nullopt;
+    }
+    // Files and folders: a script means one that is here.
+    const std::optional<QUrl> local = DestinationParser::localURL(candidate.target, candidate.kind);
+    if (local && local->isLocalFile() && !QFileInfo::exists(local->toLocalFile()))
+        return u"there is no such file or folder"_s;
+    return std::nullopt;
 }
 
 LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
@@ -192,6 +223,8 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
     LibraryStore &store = m_services.store;
     QList<VantleCandidate> candidates;
     for (const QString &operand : request.operands) {
+        if (operand.trimmed().isEmpty())
+            return failure(NotFound, u"dodazev add: a destination is empty; nothing was added"_s);
         const std::optional<QString> text = destination(operand, request.folder);
         if (!text)
             return failure(NotFound,
@@ -201,6 +234,9 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
         if (!candidate)
             return failure(NotFound, u"dodazev add: %1 is not a web address, e-mail address, "
                                      u"file or folder; nothing was added"_s.arg(quoted(operand)));
+        if (const std::optional<QString> refused = refusal(*candidate))
+            return failure(NotFound, u"dodazev add: %1: %2; nothing was added"_s.arg(
+                                         quoted(operand), *refused));
         if (request.name)
             candidate->name = *request.name;
         candidates << *candidate;
@@ -264,6 +300,8 @@ LibraryCommand::Result LibraryCommand::add(const LibraryCommandRequest &request)
 std::optional<QString> LibraryCommand::destination(const QString &operand, const QString &folder)
 {
     const QString trimmed = operand.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
     // Absolute paths, home-relative paths and addresses are read as they are.
     if (trimmed.startsWith(u'/') || trimmed.startsWith(u'~') || trimmed.contains(u"://"_s))
         return trimmed;

@@ -2,10 +2,12 @@
 
 #include "core/commands/librarycommandrequest.h"
 #include "core/model/vantle.h"
+#include "core/model/vantlecandidate.h"
 
 #include <QString>
 
-#include <functional>
+#include <optional>
+#include <variant>
 
 class DestinationParser;
 class Dialogs;
@@ -15,7 +17,8 @@ class Workspace;
 
 // Serves a command-line request on a library: lists, adds, removes and tags
 // through the store (so the file work, its lock and its merge are the
-// store's), and finds what `open` opens. The caller decides when the opening
+// store's), and opens what `open` finds. It asks nobody: the dialogs it is
+// given say what went wrong, for the caller's standard error.
 // runs: the running program answers the caller first.
 class LibraryCommand {
 public:
@@ -34,10 +37,6 @@ public:
         int status = Done;
         QString out;
         QString err;
-        // What is left to do after answering (opening), if anything: whether
-        // it was done, and what to say when it was not.
-        std::function<bool()> then;
-        QString thenFailed;
         // The library was changed: the answer waits for the save.
         bool changedLibrary = false;
     };
@@ -50,9 +49,7 @@ public:
         const DestinationParser &parser;
     };
 
-    // `canAsk`: a missing destination may be located by the user, as the
-    // shelf does; otherwise it is an error.
-    LibraryCommand(Services services, bool canAsk);
+    explicit LibraryCommand(Services services);
 
     Result run(const LibraryCommandRequest &request);
     // Parses `arguments` (beginning with the command's name), given in
@@ -76,10 +73,11 @@ private:
     std::variant<QList<Vantle>, Result> vantles(const QStringList &ids,
                                                 const QString &command) const;
     Result opening(const Vantle &vantle);
+    // Why `candidate` is refused as a destination, if it is.
+    static std::optional<QString> refusal(const VantleCandidate &candidate);
     // A destination as typed in `folder`: a relative path that is there, made
     // absolute; none when it names a file that is not.
     static std::optional<QString> destination(const QString &operand, const QString &folder);
 
     Services m_services;
-    bool m_canAsk;
 };

@@ -1,5 +1,7 @@
 #include "core/commands/librarycommandrequest.h"
 
+#include "core/commands/librarycommand.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -123,7 +125,7 @@ LibraryCommandRequest::Parsed LibraryCommandRequest::parse(const QStringList &ar
     }
     if (!known)
         return Mistake{u"dodazev: there is no command “%1”; the commands are %2.\n"_s.arg(
-            verbName.left(40), verbs().join(u", "_s))};
+            LibraryCommand::field(verbName.left(40)), verbs().join(u", "_s))};
     const Verb verb = request.verb;
     QStringList words;
     bool optionsEnded = false;
@@ -153,12 +155,16 @@ LibraryCommandRequest::Parsed LibraryCommandRequest::parse(const QStringList &ar
             continue;
         }
         if (!valued(verb).contains(option))
-            return mistake(verb, u"unknown option “%1”"_s.arg(argument.left(40)));
+            return mistake(verb,
+                           u"unknown option “%1”"_s.arg(LibraryCommand::field(argument.left(40))));
         if (!value) {
             if (i + 1 >= arguments.size())
                 return mistake(verb, u"%1 needs a value"_s.arg(option));
             value = arguments[++i];
         }
+        if ((option == u"--tag" || option == u"--add" || option == u"--remove") &&
+            value->trimmed().isEmpty())
+            return mistake(verb, u"%1 needs a tag, not an empty text"_s.arg(option));
         if (option == u"--name") {
             if (request.name)
                 return mistake(verb, u"--name is given twice"_s);

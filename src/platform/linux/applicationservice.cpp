@@ -93,9 +93,13 @@ public Q_SLOTS:
                    .err = QStringLiteral("dodazev: this program takes no commands\n")});
             return;
         }
-        m_service->enqueue([service = m_service, arguments, folder, reply] {
+        const bool taken = m_service->enqueue([service = m_service, arguments, folder, reply] {
             service->onCommand(arguments, folder, reply);
         });
+        if (!taken)
+            reply({.status = LibraryCommand::LibraryFailed,
+                   .err = QStringLiteral("dodazev: Dodazev is busy with %1 requests; try again\n")
+                              .arg(ApplicationService::maximumWaitingRequests)});
     }
 
 private:
@@ -111,7 +115,7 @@ ApplicationService::ApplicationService(QObject *parent)
     new CommandLineAdaptor(this);
 }
 
-void ApplicationService::enqueue(std::function<void()> request)
+bool ApplicationService::enqueue(std::function<void()> request)
 {
     if (qsizetype(m_requests.size()) >= maximumWaitingRequests) {
         if (!m_toldOverflow) {
@@ -120,10 +124,11 @@ void ApplicationService::enqueue(std::function<void()> request)
                      "until the waiting ones are served",
                      static_cast<long long>(maximumWaitingRequests));
         }
-        return;
+        return false;
     }
     m_requests.push_back(std::move(request));
     scheduleNext();
+    return true;
 }
 
 void ApplicationService::scheduleNext()

@@ -32,7 +32,8 @@ public:
     // Requests are served one at a time, in the order they came, each after
     // the previous one has returned: a handler that opens a modal dialog never
     // sees the next request start inside its dialog.
-    void enqueue(std::function<void()> request);
+    // False when too many wait already: the request is dropped.
+    bool enqueue(std::function<void()> request);
 
     std::function<void()> onActivate;
     std::function<void(const QList<QUrl> &urls)> onOpen;
