@@ -1,114 +1,14 @@
-#include "app/recordingbrowser.h"
+#include "app/commandlinefixture.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
 // The command line through the real binary, on a private session bus and an
 // X server of its own: each command alone (working on the data file) and
 // with a Dodazev running (asking it over the bus), from the same library.
-class TestCommandLine : public QObject {
+class TestCommandLine : public CommandLineFixture {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    RecordingBrowser m_home{m_dir};
-    QProcess m_program;
-    QByteArray m_fixture;
-    // Placeholders of the table: the fixture's ids and its folder.
-    QHash<QString, QString> m_names;
-
-    struct Outcome {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    // With a program running, the command's own data and settings folders
-    // cannot be made: an answer can only come from the program.
-    bool m_onlyThroughTheProgram = false;
-
-    Outcome dodazev(const QStringList &arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment env = m_home.environment();
-        if (m_onlyThroughTheProgram) {
-            env.insert(u"XDG_DATA_HOME"_s, m_home.path(u"opened.log/data"_s));
-            env.insert(u"XDG_CONFIG_HOME"_s, m_home.path(u"opened.log/config"_s));
-        }
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home.path(u"home"_s));
-        process.start(QStringLiteral(DODAZEV_BINARY), arguments);
-        if (!process.waitForFinished(20000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    QString dataPath() const { return m_home.path(u"data/Morvane/Dodazev/Dodazev.json"_s); }
-    QByteArray dataFile() const
-    {
-        QFile file(dataPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // The Vantles of a data file; the program writes its settings into it too.
-    static QJsonValue items(const QByteArray &file)
-    {
-        return QJsonDocument::fromJson(file).object().value(u"items"_s);
-    }
-
-    QString filled(QString text) const
-    {
-        for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
-            text.replace(it.key(), it.value());
-        return text;
-    }
-    QStringList filled(QStringList texts) const
-    {
-        for (QString &text : texts)
-            text = filled(text);
-        return texts;
-    }
-
-    static bool running()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            u"com.morvane.Dodazev"_s);
-    }
-
-    void startProgram()
-    {
-        m_program.setProcessEnvironment(m_home.environment());
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program.start(QStringLiteral(DODAZEV_BINARY), {});
-        QVERIFY(m_program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(running(), 15000);
-    }
-
-    void stopProgram()
-    {
-        if (m_program.state() == QProcess::NotRunning)
-            return;
-        m_program.terminate();
-        QVERIFY(m_program.waitForFinished(10000));
-        QTRY_VERIFY(!running());
-    }
-
-    void restoreFixture()
-    {
-        // A file, always there: the recording browser appends to it.
-        QFile log(m_home.path(u"opened.log"_s));
-        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        log.close();
-        QFile file(dataPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(m_fixture), m_fixture.size());
-    }
 
     // Every row twice: with no program, and with one running.
     static void addRow(const char *scenario, const QStringList &arguments, int status,
