@@ -211,7 +211,7 @@ std::optional<QString> LibraryCommand::refusal(const VantleCandidate &candidate)
         }
         return std::nullopt;
     }
-    // Files and folders: a script means one that is here.
+    // A file or folder given to a command is one that is here.
     const std::optional<QUrl> local = DestinationParser::localURL(candidate.target, candidate.kind);
     if (local && local->isLocalFile() && !QFileInfo::exists(local->toLocalFile()))
         return u"there is no such file or folder"_s;
