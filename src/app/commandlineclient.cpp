@@ -38,18 +38,27 @@ int answer(const LibraryCommand::Result &result, std::FILE *out, std::FILE *err)
 
 // No Dodazev runs: the command works on the data file here, one command at
 // a time, so that each reads what the one before it wrote.
-int alone(const LibraryCommandRequest &request, std::FILE *out, std::FILE *err)
+int alone(const QStringList &arguments, const LibraryCommandRequest &request, std::FILE *out,
+          std::FILE *err)
 {
     const QString folder = LibraryStore::standardDefaultFolder();
     QDir().mkpath(folder);
+    const bool reads = request.verb == LibraryCommandRequest::Verb::List ||
+                       request.verb == LibraryCommandRequest::Verb::Open;
     const std::optional<FileLock> turn =
         FileLock::acquire(folder + u"/.command.lock"_s, std::chrono::seconds(30));
-    if (!turn) {
+    // Reading needs no turn: what is read is whole (the store replaces the
+    // file at once), and an opening is counted under the store's own lock.
+    if (!turn && !reads) {
         print(u"dodazev: another dodazev command has kept the library busy for 30 seconds, or "
               u"“%1” does not allow a lock; nothing was done\n"_s.arg(folder),
               err);
         return LibraryCommand::LibraryFailed;
     }
+    // Started while this command waited for its turn: the program is the writer.
+    if (const std::optional<LibraryCommand::Result> served =
+            ApplicationService::runInRunning(arguments, request.folder))
+        return answer(*served, out, err);
     JsonDefaultsStore defaults(JsonDefaultsStore::standardPath());
     AutostartLoginItems loginItems(QCoreApplication::applicationFilePath());
     Preferences preferences(defaults, loginItems);
@@ -64,8 +73,6 @@ int alone(const LibraryCommandRequest &request, std::FILE *out, std::FILE *err)
     std::optional<LibraryStore> store;
     store.emplace(LibraryStore::Services{preferences, bookmarks, dialogs, clock}, options,
                   VantleLibrary{});
-    const bool reads = request.verb == LibraryCommandRequest::Verb::List ||
-                       request.verb == LibraryCommandRequest::Verb::Open;
     if (!reads || QFileInfo::exists(store->dataPath())) {
         // Loaded, merging, before the constructor returns; the command ends
         // long before a poll would run.
@@ -115,7 +122,7 @@ int run(int argc, char **argv, std::FILE *out, std::FILE *err)
         return answer(*served, out, err);
     LibraryCommandRequest request = std::get<LibraryCommandRequest>(parsed);
     request.folder = folder;
-    return alone(request, out, err);
+    return alone(arguments, request, out, err);
 }
 
 int hide(int argc, char **argv, std::FILE *err)

@@ -30,9 +30,10 @@ protected:
     // cannot be made: an answer can only come from the program.
     bool m_onlyThroughTheProgram = false;
 
-    Outcome dodazev(const QStringList &arguments) const
+    // A command's environment: the home's, without folders of its own when
+    // only the program may answer.
+    QProcessEnvironment commandEnvironment() const
     {
-        QProcess process;
         QProcessEnvironment env = m_home.environment();
         if (m_onlyThroughTheProgram) {
             env.insert(QStringLiteral("XDG_DATA_HOME"),
@@ -40,7 +41,13 @@ protected:
             env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        m_home.path(QStringLiteral("opened.log/config")));
         }
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    Outcome dodazev(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(commandEnvironment());
         process.setWorkingDirectory(m_home.path(QStringLiteral("home")));
         process.start(QStringLiteral(DODAZEV_BINARY), arguments);
         if (!process.waitForFinished(20000))

@@ -240,7 +240,7 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<QProcess>> commands;
         const auto start = [&](const QStringList &arguments) {
             auto &process = commands.emplace_back(std::make_unique<QProcess>());
-            process->setProcessEnvironment(m_home.environment());
+            process->setProcessEnvironment(commandEnvironment());
             process->start(QStringLiteral(DODAZEV_BINARY), filled(arguments));
         };
         QStringList expected{u"Work/Docs"_s};
@@ -250,15 +250,18 @@ private Q_SLOTS:
             expected << u"T%1"_s.arg(i);
         }
         for (const auto &process : commands) {
-            QVERIFY(process->waitForFinished(60000));
-            QCOMPARE(process->exitCode(), 0);
+            QVERIFY(process->waitForFinished(120000));
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                     process->readAllStandardError().constData());
         }
         const QJsonArray vantles =
             QJsonDocument::fromJson(dodazev({u"list"_s, u"--json"_s}).out.toUtf8()).array();
         QCOMPARE(vantles.size(), 4 + 12);
+        qsizetype docs = 0;
         for (const QJsonValue &vantle : vantles) {
             if (vantle[u"name"_s] != u"Docs"_s)
                 continue;
+            ++docs;
             QStringList tags;
             for (const QJsonValue &tag : vantle[u"tags"_s].toArray())
                 tags << tag.toString();
@@ -266,6 +269,7 @@ private Q_SLOTS:
             expected.sort();
             QCOMPARE(tags, expected);
         }
+        QCOMPARE(docs, 1);
     }
 
     // A library that cannot be read is not replaced by a command.

@@ -209,9 +209,8 @@ std::optional<QString> LibraryCommand::refusal(const VantleCandidate &candidate)
             if (at <= 0 || at == address.size() - 1)
                 return u"the e-mail address is incomplete"_s;
         }
-        return std::nullopt;
     }
-    // A file or folder given to a command is one that is here.
+    // A file, folder or application given to a command is one that is here.
     const std::optional<QUrl> local = DestinationParser::localURL(candidate.target, candidate.kind);
     if (local && local->isLocalFile() && !QFileInfo::exists(local->toLocalFile()))
         return u"there is no such file or folder"_s;

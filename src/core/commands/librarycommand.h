@@ -19,7 +19,6 @@ class Workspace;
 // through the store (so the file work, its lock and its merge are the
 // store's), and opens what `open` finds. It asks nobody: the dialogs it is
 // given say what went wrong, for the caller's standard error.
-// runs: the running program answers the caller first.
 class LibraryCommand {
 public:
     // The command's exit status, documented in the manual.

@@ -85,7 +85,8 @@ QString LibraryCommandRequest::usage(Verb verb)
                u"Opens what Return in the shelf would for QUERY: a search shortcode or a\n"
                u"typed address, else the first Vantle shown. A Vantle's id or its exact\n"
                u"target (as `dodazev list` prints it) opens that Vantle.\n"
-               u"Exits with 1 when nothing matches.\n"_s;
+               u"Exits with 1 when nothing matches, or what matched is not on this computer\n"
+               u"or could not be opened.\n"_s;
     case Verb::Add:
         return u"Usage: dodazev add DESTINATION… [--name NAME] [--tag TAG]… [--notes NOTES]\n"
                u"                   [--update]\n"
@@ -93,7 +94,10 @@ QString LibraryCommandRequest::usage(Verb verb)
                u"printed: “added”, “exists” or “updated”, the id, the name and the target,\n"
                u"apart by tabs.\n"
                u"A destination already saved is left as it is, unless --update gives it\n"
-               u"the name, tags and notes given here.\n"
+               u"the name, tags and notes given here. Nothing is added when a destination\n"
+               u"is not one: a file or folder that is not there, an address with no\n"
+               u"website, an incomplete e-mail address, a javascript:, data: or vbscript:\n"
+               u"address.\n"
                u"\n"
                u"      --name NAME    the name (one destination only)\n"
                u"      --tag TAG      a tag; “Work/Research” is a tag inside “Work”\n"

@@ -42,9 +42,11 @@ bool VantleOpener::open(const Vantle &vantle, bool keepVisible)
     } else {
         handed = m_workspace.open(*url);
     }
-    // Recording saves and reports a change; keep the id, not the reference.
+    // Only an opening that happened counts. Recording saves and reports a
+    // change; keep the id, not the reference.
     const QUuid id = vantle.id;
-    m_store.recordOpen(id);
+    if (handed)
+        m_store.recordOpen(id);
     if (!keepVisible && hideShelf)
         hideShelf();
     return handed;

@@ -241,9 +241,10 @@ std::optional<LibraryCommand::Result> ApplicationService::runInRunning(const QSt
         return LibraryCommand::Result{.status = reply.arguments().at(0).toInt(),
                                       .out = reply.arguments().at(1).toString(),
                                       .err = reply.arguments().at(2).toString()};
-    // Gone between the question and the call.
+    // Gone between the question and the call, or ended before serving it.
     if (reply.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
-        reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner")
+        reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner" ||
+        (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply" && !isRunning()))
         return std::nullopt;
     QString problem;
     if (reply.errorName() == u"org.freedesktop.DBus.Error.UnknownInterface" ||
