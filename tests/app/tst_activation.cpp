@@ -63,6 +63,11 @@ class TestActivation : public QObject {
     static void closeWindowWith(const QString &title, const QString &key)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!window(title).isEmpty(), 10000);
+        pressUntilGone(title, key);
+    }
+    // Presses `key` in the window until it is gone, if it is there.
+    static void pressUntilGone(const QString &title, const QString &key)
+    {
         const auto press = [&] {
             const QString found = window(title);
             if (found.isEmpty())
@@ -184,7 +189,8 @@ private Q_SLOTS:
             return imported();
         };
         QTRY_VERIFY_WITH_TIMEOUT(press(), 15000);
-        closeWindowWith(u"Import Bookmarks"_s, u"Return"_s);
+        // A Return pressed while the import was being saved may have closed it already.
+        pressUntilGone(u"Import Bookmarks"_s, u"Return"_s);
     }
 
     void secondStartForwardsAFile()
