@@ -20,6 +20,14 @@ class TestCommandLine : public CommandLineFixture {
                 << arguments << status << changesFile << out << err << listed << opened;
     }
 
+    // Two rows: with no program, and with one running (started by init()).
+    static void aloneAndRunning()
+    {
+        QTest::addColumn<bool>("withProgram");
+        QTest::newRow("alone") << false;
+        QTest::newRow("running") << true;
+    }
+
     static QString everything()
     {
         return u"Docs\thttps://docs.example.org/guide\n"
@@ -227,12 +235,7 @@ private Q_SLOTS:
 
     // Commands started together, with no program or through one: every
     // addition and every tag is kept.
-    void parallelCommandsLoseNothing_data()
-    {
-        QTest::addColumn<bool>("withProgram");
-        QTest::newRow("alone") << false;
-        QTest::newRow("running") << true;
-    }
+    void parallelCommandsLoseNothing_data() { aloneAndRunning(); }
     void parallelCommandsLoseNothing()
     {
         QFETCH(bool, withProgram);
@@ -288,12 +291,7 @@ private Q_SLOTS:
     }
 
     // What a launcher does with the list: the first line's target, opened.
-    void pipeline_data()
-    {
-        QTest::addColumn<bool>("withProgram");
-        QTest::newRow("alone") << false;
-        QTest::newRow("running") << true;
-    }
+    void pipeline_data() { aloneAndRunning(); }
     void pipeline()
     {
         QFETCH(bool, withProgram);
