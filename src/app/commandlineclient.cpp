@@ -70,15 +70,17 @@ int alone(const QStringList &arguments, const LibraryCommandRequest &request, st
     const LibraryStore::Options options{.defaultFolder = folder,
                                         .pollInterval = std::chrono::hours(24)};
     // Reading a library that was never saved makes no file: it is empty.
+    const LibraryStore::Services services{preferences, bookmarks, dialogs, clock};
     std::optional<LibraryStore> store;
-    store.emplace(LibraryStore::Services{preferences, bookmarks, dialogs, clock}, options,
-                  VantleLibrary{});
-    if (!reads || QFileInfo::exists(store->dataPath())) {
-        // Loaded, merging, before the constructor returns; the command ends
-        // long before a poll would run.
-        store.reset();
-        store.emplace(LibraryStore::Services{preferences, bookmarks, dialogs, clock}, options);
+    if (reads) {
+        store.emplace(services, options, VantleLibrary{});
+        if (QFileInfo::exists(store->dataPath()))
+            store.reset();
     }
+    // Loaded, merging, before the constructor returns; the command ends long
+    // before a poll would run.
+    if (!store)
+        store.emplace(services, options);
     QCoreApplication::sendPostedEvents();
     if (store->fileUnreadable()) {
         print(dialogs.take(), err);

@@ -281,26 +281,6 @@ void LibraryStore::adopt(VantleLibrary library, std::optional<LibraryFile::Stamp
     Q_EMIT changed();
 }
 
-std::optional<QString> LibraryStore::useExistingDataFile(const QString &path)
-{
-    return m_switch.useExisting(path);
-}
-
-void LibraryStore::chooseDataFile(const std::function<void()> &completion)
-{
-    m_switch.chooseExisting(completion);
-}
-
-void LibraryStore::saveDataFileAs(const std::function<void()> &completion)
-{
-    m_switch.saveAs(completion);
-}
-
-void LibraryStore::useDefaultDataFile(const std::function<void()> &completion)
-{
-    m_switch.useDefault(completion);
-}
-
 void LibraryStore::showError(const QString &message, const QString &description)
 {
     if (m_closing) {

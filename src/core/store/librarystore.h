@@ -84,11 +84,23 @@ public:
     void whenIdle(std::function<void(bool saved)> done);
 
     // The file switches of the settings window (see DataFileSwitch).
-    void chooseDataFile(const std::function<void()> &completion = {});
-    void saveDataFileAs(const std::function<void()> &completion = {});
-    void useDefaultDataFile(const std::function<void()> &completion = {});
+    void chooseDataFile(const std::function<void()> &completion = {})
+    {
+        m_switch.chooseExisting(completion);
+    }
+    void saveDataFileAs(const std::function<void()> &completion = {})
+    {
+        m_switch.saveAs(completion);
+    }
+    void useDefaultDataFile(const std::function<void()> &completion = {})
+    {
+        m_switch.useDefault(completion);
+    }
     // None on success, else the error.
-    std::optional<QString> useExistingDataFile(const QString &path);
+    std::optional<QString> useExistingDataFile(const QString &path)
+    {
+        return m_switch.useExisting(path);
+    }
 
     // Takes `library`, read from the data file at `version`, as it is, with
     // its settings, after the file work under way.
